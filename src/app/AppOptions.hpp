@@ -1,0 +1,28 @@
+#pragma once
+// The command line, parsed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ch {
+
+struct AppOptions {
+    bool headless = false;
+    bool fullscreen = false;
+    bool mute = false;
+    std::string scene;  // a listed scene name
+    std::string map;    // a map file, loaded as a level scene
+    std::string prefs;  // preference database; empty: the user's data folder
+    uint64_t seed = 1;
+    int frames = 600;
+    std::string input;       // input script
+    std::string stateOut;    // state object at exit
+    std::string trace;       // state object per frame (JSON lines)
+    std::string screenshot;  // headless: last frame as PNG
+    std::string dataDir;     // where data/ is (default: next to the executable's source tree)
+};
+
+// Returns an error text (empty on success).
+std::string ParseOptions(const std::vector<std::string>& args, AppOptions& out);
+
+}  // namespace ch

@@ -1,0 +1,86 @@
+#pragma once
+// A behaviour is a class attached to a scene object. The World calls its hooks in this order:
+//   OnCreate      once, when the object is first active (fields from data are set before it)
+//   OnEnable      each time it becomes active and enabled
+//   OnStart       once, before its first OnUpdate (also for behaviours created mid-frame)
+//   OnUpdate      every frame, while active and enabled
+//   OnLateUpdate  every frame after all OnUpdate calls (characters move, the camera follows)
+//   OnDisable     each time it stops being active and enabled
+//   OnDestroy     once, when removed at the end of the frame it was destroyed in
+// Trigger and collision hooks come from the physics layer during the physics step.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Object.hpp"
+#include "platform/core/Routine.hpp"
+#include "platform/core/SceneObject.hpp"
+
+namespace ch {
+
+class Collider;
+struct TypeInfo;
+
+class Behaviour : public Object {
+public:
+    Behaviour() = default;
+    ~Behaviour() override;
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(Collider& /*other*/) {}
+    virtual void OnCollisionExit(Collider& /*other*/) {}
+
+    SceneObject& Owner() const { return *owner_; }
+    Transform& GetTransform() const { return owner_->transform; }
+    World& GetWorld() const { return owner_->GetWorld(); }
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
+    bool Started() const { return started_; }
+
+    // The registered type of this behaviour (null for unregistered helper classes).
+    const TypeInfo* Type() const;
+    std::string TypeName() const;
+
+    template <class T>
+    T* Get() const { return owner_->Get<T>(); }
+
+    // Routines owned by this behaviour; they end when it is destroyed or its object deactivated.
+    // Returns an id for StopRoutine (0 if the routine finished at once).
+    int StartRoutine(Routine routine);
+    void StopRoutine(int id);
+    void StopAllRoutines();
+
+    // Operations registered by name: now, after a delay of scaled time, repeating; and cancelling.
+    bool Call(std::string_view operation);
+    void CallLater(std::string_view operation, float delay);
+    void CallRepeating(std::string_view operation, float delay, float interval);
+    void CancelCall(std::string_view operation);  // every pending call of that name
+    void CancelAllCalls();
+    bool IsCallPending(std::string_view operation) const;
+
+private:
+    friend class SceneObject;
+    friend class World;
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool on_ = false;  // OnEnable delivered without a matching OnDisable
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+    bool finalized_ = false;  // OnDestroy delivered; removed at once
+    mutable const TypeInfo* type_ = nullptr;
+};
+
+}  // namespace ch

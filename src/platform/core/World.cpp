@@ -1,0 +1,338 @@
+#include "platform/core/World.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/core/Log.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/core/TypeRegistry.hpp"
+
+namespace ch {
+namespace {
+World* gCurrent = nullptr;
+constexpr double kTimeEps = 1e-6;
+}  // namespace
+
+World::World() : previous_(gCurrent) { gCurrent = this; }
+
+World::~World() {
+    for (auto& o : owned_)
+        if (!o->destroyed_) MarkDestroyed(*o);
+    RemoveDestroyed();
+    for (auto& t : routines_)
+        if (t.h) Routine::DestroyChain(t.h);
+    routines_.clear();
+    moduleOrder_.clear();
+    modules_.clear();
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+World& World::Current() {
+    if (!gCurrent) {
+        std::fprintf(stderr, "no World is current\n");
+        std::abort();
+    }
+    return *gCurrent;
+}
+bool World::HasCurrent() { return gCurrent != nullptr; }
+void World::MakeCurrent() { gCurrent = this; }
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    owned_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& o = *owned_.back();
+    objects_.push_back(&o);
+    o.instanceId_ = NextInstanceId();
+    if (parent) o.SetParent(parent, false);
+    return o;
+}
+
+void World::Register(Behaviour& b) {
+    behaviours_.push_back(&b);
+    if (building_ > 0) awakeQueue_.push_back(&b);
+    else Awaken(b);
+}
+
+void World::Awaken(Behaviour& b) {
+    if (b.created_ || b.destroyed_ || !b.owner_->ActiveInHierarchy()) return;
+    b.created_ = true;
+    b.OnCreate();
+    if (b.destroyed_ || !b.enabled_ || !b.owner_->ActiveInHierarchy() || b.on_) return;
+    b.on_ = true;
+    b.OnEnable();
+    if (!b.started_ && !b.startQueued_) {
+        b.startQueued_ = true;
+        startQueue_.push_back(&b);
+    }
+}
+
+void World::EndBuild() {
+    if (building_ == 0 || --building_ > 0) return;
+    auto queue = std::move(awakeQueue_);
+    awakeQueue_.clear();
+    for (auto* b : queue) Awaken(*b);
+}
+
+void World::NotifyActivation(SceneObject& obj, bool nowActive) {
+    std::vector<Behaviour*> list;
+    for (auto& b : obj.behaviours_) list.push_back(b.get());
+    for (auto* b : list) {
+        if (b->destroyed_) continue;
+        if (nowActive) {
+            if (!b->created_) {
+                if (building_ == 0) Awaken(*b);
+                continue;
+            }
+            if (b->enabled_ && !b->on_ && obj.ActiveInHierarchy()) {
+                b->on_ = true;
+                b->OnEnable();
+                if (!b->started_ && !b->startQueued_) {
+                    b->startQueued_ = true;
+                    startQueue_.push_back(b);
+                }
+            }
+        } else if (b->on_) {
+            b->on_ = false;
+            b->OnDisable();
+            StopRoutines(*b);
+        } else {
+            StopRoutines(*b);
+        }
+    }
+}
+
+void World::DrainStarts() {
+    while (!startQueue_.empty()) {
+        auto queue = std::move(startQueue_);
+        startQueue_.clear();
+        for (auto* b : queue) {
+            b->startQueued_ = false;
+            if (b->destroyed_ || b->started_ || !b->created_ || !b->on_) continue;
+            b->started_ = true;
+            b->OnStart();
+        }
+    }
+}
+
+void World::Step() {
+    Time::BeginFrame();
+    for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->BeginFrame();
+    for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->PhysicsStep();
+
+    DrainStarts();
+    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->on_ && b->started_ && !b->destroyed_) b->OnUpdate();
+    }
+    RunScheduler();
+
+    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->on_ && b->started_ && !b->destroyed_) b->OnLateUpdate();
+    }
+    for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->AfterLateUpdate();
+
+    RemoveDestroyed();
+    while (!endOfFrame_.empty()) {
+        auto fns = std::move(endOfFrame_);
+        endOfFrame_.clear();
+        for (auto& fn : fns) fn();
+        RemoveDestroyed();
+    }
+    for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->EndFrame();
+    Time::EndFrame();
+}
+
+int World::StartRoutine(Behaviour& owner, Routine routine) {
+    if (routine.Done()) return 0;
+    if (owner.destroyed_ || !owner.owner_->ActiveInHierarchy()) {
+        Log::Warning("A routine of '{}' was not started: its object is inactive", owner.owner_->name);
+        return 0;
+    }
+    Routine::Handle h = routine.Release();
+    if (Routine::Begin(h)) {
+        Routine::DestroyChain(h);
+        return 0;
+    }
+    int id = ++nextRoutineId_;
+    routines_.push_back({owner.GetHandle(), h, id});
+    return id;
+}
+
+void World::StopRoutine(Behaviour& owner, int id) {
+    for (auto& t : routines_)
+        if (t.id == id && t.owner == owner.GetHandle()) t.owner = {};
+}
+
+void World::StopRoutines(Behaviour& owner) {
+    Handle h = owner.GetHandle();
+    for (auto& t : routines_)
+        if (t.owner == h) t.owner = {};
+}
+
+void World::ScheduleCall(Behaviour& owner, std::string_view op, float delay, float interval) {
+    calls_.push_back({owner.GetHandle(), std::string(op), Time::GameTime() + std::max(0.f, delay), interval});
+}
+
+void World::CancelCalls(Behaviour& owner, std::string_view op) {
+    Handle h = owner.GetHandle();
+    for (auto& c : calls_)
+        if (c.owner == h && (op.empty() || c.op == op)) c.cancelled = true;
+}
+
+bool World::IsCallPending(const Behaviour& owner, std::string_view op) const {
+    Handle h = owner.GetHandle();
+    for (auto& c : calls_)
+        if (!c.cancelled && c.owner == h && (op.empty() || c.op == op)) return true;
+    return false;
+}
+
+void World::RunScheduler() {
+    // Routines started during this pass ran their first part already; they wait for the next frame.
+    for (size_t i = 0, n = routines_.size(); i < n; ++i) {
+        Task& t = routines_[i];
+        if (!t.h) continue;
+        auto* owner = static_cast<Behaviour*>(Object::Resolve(t.owner));
+        if (!owner || owner->destroyed_ || !owner->owner_->ActiveInHierarchy()) {
+            t.owner = {};
+            continue;
+        }
+        Routine::Handle h = t.h;
+        bool done = Routine::Poll(h);
+        // routines_ may have grown (reallocated) while the routine ran.
+        if (done) routines_[i].owner = {};
+    }
+    for (auto& t : routines_)
+        if (t.h && t.owner.slot == 0) {
+            Routine::DestroyChain(t.h);
+            t.h = {};
+        }
+    std::erase_if(routines_, [](const Task& t) { return !t.h; });
+
+    for (size_t i = 0, n = calls_.size(); i < n; ++i) {
+        if (calls_[i].cancelled || Time::GameTime() + kTimeEps < calls_[i].due) continue;
+        Handle ownerHandle = calls_[i].owner;
+        std::string op = calls_[i].op;
+        if (calls_[i].interval >= 0) calls_[i].due += std::max(calls_[i].interval, Time::kFixedStep);
+        else calls_[i].cancelled = true;
+        auto* owner = static_cast<Behaviour*>(Object::Resolve(ownerHandle));
+        if (!owner || owner->destroyed_) continue;
+        if (!owner->Call(op)) Log::Warning("'{}' has no operation '{}' to call", owner->owner_->name, op);
+    }
+    std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
+
+    for (size_t i = 0; i < delayedDestroys_.size(); ++i) {
+        if (Time::GameTime() + kTimeEps < delayedDestroys_[i].due) continue;
+        if (auto* o = static_cast<SceneObject*>(Object::Resolve(delayedDestroys_[i].target))) MarkDestroyed(*o);
+        delayedDestroys_[i].target = {};
+    }
+    std::erase_if(delayedDestroys_, [](const Timed& t) { return t.target.slot == 0; });
+}
+
+void World::Destroy(SceneObject& obj, float delay) {
+    if (delay > 0) {
+        delayedDestroys_.push_back({obj.GetHandle(), Time::GameTime() + delay});
+        return;
+    }
+    MarkDestroyed(obj);
+}
+
+void World::Destroy(Behaviour& b) {
+    if (b.destroyed_) return;
+    b.destroyed_ = true;
+    behaviourDestroyQueue_.push_back(&b);
+}
+
+void World::DestroyImmediate(SceneObject& obj) {
+    MarkDestroyed(obj);
+    RemoveDestroyed();
+}
+
+void World::MarkDestroyed(SceneObject& obj) {
+    if (obj.destroyed_) return;
+    obj.destroyed_ = true;
+    for (auto& b : obj.behaviours_) b->destroyed_ = true;
+    destroyQueue_.push_back(&obj);
+    for (auto* c : obj.children_) MarkDestroyed(*c);
+}
+
+void World::RemoveDestroyed() {
+    while (!destroyQueue_.empty() || !behaviourDestroyQueue_.empty()) {
+        auto objs = std::move(destroyQueue_);
+        auto behs = std::move(behaviourDestroyQueue_);
+        destroyQueue_.clear();
+        behaviourDestroyQueue_.clear();
+        for (auto* o : objs)
+            for (auto& b : o->behaviours_) behs.push_back(b.get());
+        for (auto* b : behs) {
+            if (b->finalized_) continue;
+            if (b->on_) {
+                b->on_ = false;
+                b->OnDisable();
+            }
+        }
+        for (auto* b : behs) {
+            if (b->finalized_) continue;
+            b->finalized_ = true;
+            if (b->created_) b->OnDestroy();
+            StopRoutines(*b);
+            CancelCalls(*b, {});
+            for (auto* m : moduleOrder_) m->BehaviourRemoved(*b);
+        }
+        std::erase_if(behaviours_, [](Behaviour* b) { return b->finalized_; });
+        std::erase_if(startQueue_, [](Behaviour* b) { return b->finalized_; });
+        std::erase_if(awakeQueue_, [](Behaviour* b) { return b->finalized_; });
+        for (auto* o : objs) o->finalized_ = true;
+        // Lone behaviours removed from live objects.
+        for (auto* b : behs)
+            if (!b->owner_->destroyed_) std::erase_if(b->owner_->behaviours_, [b](auto& p) { return p.get() == b; });
+        for (auto* o : objs)
+            if (o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o);
+        std::erase_if(objects_, [](SceneObject* o) { return o->finalized_; });
+        std::erase_if(owned_, [](auto& o) { return o->finalized_; });
+    }
+    // Finished routines of removed owners.
+    for (auto& t : routines_)
+        if (t.h && !Object::Resolve(t.owner)) {
+            Routine::DestroyChain(t.h);
+            t.h = {};
+        }
+    std::erase_if(routines_, [](const Task& t) { return !t.h; });
+}
+
+void World::ClearScene() {
+    for (auto* o : objects_)
+        if (!o->parent_ && !o->keepAcrossLoads_) MarkDestroyed(*o);
+    RemoveDestroyed();
+    delayedDestroys_.clear();
+}
+
+SceneObject* World::FindObject(std::string_view nameOrPath) const {
+    bool path = nameOrPath.find('/') != std::string_view::npos;
+    for (auto* o : objects_) {
+        if (o->destroyed_ || !o->ActiveInHierarchy()) continue;
+        if (path ? o->Path() == nameOrPath : o->name == nameOrPath) return o;
+    }
+    return nullptr;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    for (auto* o : objects_)
+        if (!o->destroyed_ && o->ActiveInHierarchy() && o->tag == tag) return o;
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (auto* o : objects_)
+        if (!o->destroyed_ && o->ActiveInHierarchy() && o->tag == tag) out.push_back(o);
+    return out;
+}
+
+std::vector<SceneObject*> World::Roots() const {
+    std::vector<SceneObject*> out;
+    for (auto* o : objects_)
+        if (!o->parent_ && !o->destroyed_) out.push_back(o);
+    return out;
+}
+
+}  // namespace ch

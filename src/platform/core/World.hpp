@@ -1,0 +1,169 @@
+#pragma once
+// The running game: every scene object, the frame loop and the scheduler of routines and delayed
+// calls. One World is current at a time (tests make their own); platform modules (physics, audio,
+// drawing, input) hang per-world state on it through Module<T>().
+//
+// A frame (Step) runs, in this order:
+//   1. modules' BeginFrame (input)      2. modules' PhysicsStep (bodies, triggers)
+//   3. OnStart of new behaviours, OnUpdate of all, then due routines, delayed calls and destroys
+//   4. OnLateUpdate of all, modules' AfterLateUpdate
+//   5. removal of destroyed objects, a pending scene change, modules' EndFrame
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Math.hpp"
+#include "platform/core/Routine.hpp"
+#include "platform/core/SceneObject.hpp"
+
+namespace ch {
+
+class WorldModule {
+public:
+    virtual ~WorldModule() = default;
+    virtual void BeginFrame() {}
+    virtual void PhysicsStep() {}
+    virtual void AfterLateUpdate() {}
+    virtual void EndFrame() {}
+    // Called when a behaviour is removed, so modules can drop what they keep for it.
+    virtual void BehaviourRemoved(Behaviour& /*b*/) {}
+};
+
+class World final {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static bool HasCurrent();
+    void MakeCurrent();
+
+    // Objects. New objects are active roots at the origin.
+    SceneObject& CreateObject(std::string name = {}, SceneObject* parent = nullptr);
+    // Destroy at the end of this frame (or after a delay of scaled time); children go too.
+    void Destroy(SceneObject& obj, float delay = 0);
+    void Destroy(Behaviour& b);
+    void DestroyImmediate(SceneObject& obj);
+
+    // Behaviours added while building (loading data) wait for EndBuild before OnCreate, so that
+    // their fields are set first. Builds nest.
+    void BeginBuild() { ++building_; }
+    void EndBuild();
+    bool Building() const { return building_ > 0; }
+
+    // Finds over active objects (or all, when asked), in creation order.
+    template <class T>
+    T* FindFirst(bool includeInactive = false) const {
+        for (auto* b : behaviours_)
+            if (!b->destroyed_ && (includeInactive || b->owner_->ActiveInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(b)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto* b : behaviours_)
+            if (!b->destroyed_ && (includeInactive || b->owner_->ActiveInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+        return out;
+    }
+    SceneObject* FindObject(std::string_view nameOrPath) const;  // an active object by name or "A/B" path
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    const std::vector<SceneObject*>& Objects() const { return objects_; }  // creation order
+    std::vector<SceneObject*> Roots() const;
+
+    // One fixed step of the whole game.
+    void Step();
+
+    // Removes every object not kept across loads (OnDisable/OnDestroy are called).
+    void ClearScene();
+    // Runs fn at the end of the current frame (after removals), e.g. a scene change.
+    void AtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
+
+    // Per-world state of a platform module, created on first use.
+    template <class M>
+    M& Module() {
+        auto it = modules_.find(std::type_index(typeid(M)));
+        if (it != modules_.end()) return static_cast<M&>(*it->second);
+        auto m = std::make_unique<M>(*this);
+        M& ref = *m;
+        modules_.emplace(std::type_index(typeid(M)), std::move(m));
+        moduleOrder_.push_back(&ref);
+        return ref;
+    }
+    template <class M>
+    M* FindModule() const {
+        auto it = modules_.find(std::type_index(typeid(M)));
+        return it == modules_.end() ? nullptr : static_cast<M*>(it->second.get());
+    }
+
+    // Scheduler; used through Behaviour.
+    int StartRoutine(Behaviour& owner, Routine routine);
+    void StopRoutine(Behaviour& owner, int id);
+    void StopRoutines(Behaviour& owner);
+    void ScheduleCall(Behaviour& owner, std::string_view op, float delay, float interval);
+    void CancelCalls(Behaviour& owner, std::string_view op);  // empty op: all of them
+    bool IsCallPending(const Behaviour& owner, std::string_view op) const;
+    size_t RoutineCount() const { return routines_.size(); }
+
+    int NextInstanceId() { return --nextInstanceId_; }
+
+private:
+    friend class SceneObject;
+    friend class Behaviour;
+    struct Task {
+        Handle owner;
+        Routine::Handle h;
+        int id;
+    };
+    struct Call {
+        Handle owner;
+        std::string op;
+        double due;
+        float interval;  // < 0: once
+        bool cancelled = false;
+    };
+    struct Timed {
+        Handle target;
+        double due;
+    };
+
+    void Register(Behaviour& b);
+    void Awaken(Behaviour& b);
+    void NotifyActivation(SceneObject& obj, bool nowActive);
+    void Deactivated(Behaviour& b);
+    void DrainStarts();
+    void RunScheduler();
+    void RemoveDestroyed();
+    void MarkDestroyed(SceneObject& obj);
+    void FreeObject(SceneObject* obj);
+
+    std::vector<std::unique_ptr<SceneObject>> owned_;  // every object, creation order
+    std::vector<SceneObject*> objects_;              // the same, as plain pointers
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> startQueue_;
+    std::vector<Behaviour*> awakeQueue_;  // created while building
+    std::vector<Task> routines_;
+    std::vector<Call> calls_;
+    std::vector<Timed> delayedDestroys_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<Behaviour*> behaviourDestroyQueue_;
+    std::vector<std::function<void()>> endOfFrame_;
+    std::unordered_map<std::type_index, std::unique_ptr<WorldModule>> modules_;
+    std::vector<WorldModule*> moduleOrder_;
+    World* previous_ = nullptr;
+    int building_ = 0;
+    int nextRoutineId_ = 0;
+    int nextInstanceId_ = 0;
+    bool dirty_ = false;  // something was destroyed: compact the lists
+};
+
+}  // namespace ch

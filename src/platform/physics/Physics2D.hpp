@@ -1,0 +1,56 @@
+#pragma once
+// Queries against the colliders of the current World. Every query takes a layer mask; hits carry
+// the collider, so its object, tag and layer can be read. No heap allocation per query except
+// into the caller's output vectors.
+#include <vector>
+
+#include "platform/core/Layers.hpp"
+#include "platform/core/Math.hpp"
+
+namespace ch {
+
+class Collider;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vec2 point;
+    Vec2 normal;
+    float distance = 0;  // from the origin (for casts: the distance the shape travelled)
+    float fraction = 0;  // distance / length of the cast
+    explicit operator bool() const { return collider != nullptr; }
+};
+
+class Physics2D final {
+public:
+    // World gravity for rigid bodies (times each body's gravity scale).
+    static Vec2 Gravity();
+    static void SetGravity(Vec2 g);
+    // Whether queries report trigger colliders (default true).
+    static bool QueriesHitTriggers();
+    static void SetQueriesHitTriggers(bool hit);
+
+    // First hit along direction (normalised inside) within distance. A ray starting inside a
+    // collider hits it at distance 0 with the normal pointing back along the ray.
+    static RaycastHit Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask);
+    // Every hit of a circle moved along direction, nearest first (ties broken by collider order).
+    static int CircleCastAll(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask,
+                             std::vector<RaycastHit>& out);
+    static RaycastHit CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask);
+    // Colliders overlapping a circle or a box, in a stable order (creation order of the colliders).
+    static int OverlapCircleAll(Vec2 center, float radius, LayerMask mask, std::vector<Collider*>& out);
+    static Collider* OverlapCircle(Vec2 center, float radius, LayerMask mask);
+    static int OverlapBoxAll(const Bounds& box, LayerMask mask, std::vector<Collider*>& out);
+    static Collider* OverlapPoint(Vec2 point, LayerMask mask);
+
+    // Debug drawing of rays and collider outlines (drawn by the render layer when on).
+    static bool DebugDraw();
+    static void SetDebugDraw(bool on);
+    struct DebugLine {
+        Vec2 a, b;
+        Color color;
+    };
+    static void DrawRay(Vec2 origin, Vec2 delta, Color color);  // kept for this frame when debug drawing is on
+    static const std::vector<DebugLine>& DebugLines();
+};
+
+}  // namespace ch

@@ -1,0 +1,1 @@
+"""Procedural pixel-art helpers for the Cinderhop generators."""
