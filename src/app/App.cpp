@@ -1,10 +1,114 @@
 #include "app/App.hpp"
 
 #include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/AppOptions.hpp"
+#include "app/Game.hpp"
+#include "app/WindowBackend.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/StateReport.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/prefs/Prefs.hpp"
+#include "platform/render/Screenshot.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/ui/UiList.hpp"
 
 namespace ch {
-int RunApp(int, char**) {
-    std::fprintf(stderr, "not built yet\n");
-    return 2;
+namespace {
+
+constexpr const char* kUsage =
+    "usage: cinderhop [--scene NAME | --map FILE.tmj] [--windowed | --fullscreen] [--mute] [--prefs FILE] [--seed N]\n"
+    "       cinderhop --headless [--scene NAME | --map FILE.tmj] [--frames N] [--input FILE] [--seed N]\n"
+    "                 [--prefs FILE] [--state-out FILE] [--trace FILE] [--screenshot FILE.png]\n";
+
+nlohmann::json LogLines(bool wholeRun, int64_t frame) {
+    nlohmann::json out = nlohmann::json::array();
+    for (auto& l : Log::Lines())
+        if (wholeRun || l.frame == frame) out.push_back({{"level", Log::LevelName(l.level)}, {"text", l.text}});
+    return out;
 }
+
+nlohmann::json Sfx(bool wholeRun, int64_t frame) {
+    nlohmann::json out = nlohmann::json::array();
+    for (auto& p : Audio::PlayLog())
+        if (wholeRun || p.frame == frame) out.push_back(p.clip);
+    return out;
+}
+
+nlohmann::json State(Game& game, bool wholeRun) {
+    World& w = game.GetWorld();
+    int64_t last = Time::FrameCount() - 1;  // the frame just run
+    nlohmann::json s = StateReport::Collect(w);
+    s["frame"] = Time::FrameCount();
+    s["time"] = Time::GameTime();
+    s["timeScale"] = Time::TimeScale();
+    s["scene"] = SceneManager::ActiveSceneName();
+    nlohmann::json prefs = nlohmann::json::object();
+    for (auto& [k, v] : Prefs::All()) prefs[k] = v;
+    s["prefs"] = prefs;
+    s["log"] = LogLines(wholeRun, last);
+    s["sfx"] = Sfx(wholeRun, last);
+    nlohmann::json ui = nlohmann::json::array();
+    for (auto& e : ListUi(w)) ui.push_back({{"path", e.path}, {"kind", e.kind}, {"text", e.text}});
+    s["ui"] = ui;
+    return s;
+}
+
+int RunHeadless(Game& game) {
+    const AppOptions& o = game.Options();
+    std::ofstream trace;
+    if (!o.trace.empty()) {
+        trace.open(o.trace);
+        if (!trace) {
+            std::fprintf(stderr, "cinderhop: cannot write %s\n", o.trace.c_str());
+            return 2;
+        }
+    }
+    for (int i = 0; i < o.frames; ++i) {
+        game.Step();
+        if (trace) trace << State(game, false).dump() << '\n';
+    }
+    if (!o.stateOut.empty()) {
+        std::ofstream out(o.stateOut);
+        if (!out || !(out << State(game, true).dump(1) << '\n')) {
+            std::fprintf(stderr, "cinderhop: cannot write %s\n", o.stateOut.c_str());
+            return 2;
+        }
+    }
+    if (!o.screenshot.empty()) {
+        std::string error;
+        if (!RenderToPng(game.GetWorld(), 1280, 720, o.screenshot, error)) {
+            std::fprintf(stderr, "cinderhop: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    AppOptions options;
+    std::string err = ParseOptions(args, options);
+    if (err == "help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!err.empty()) {
+        std::fprintf(stderr, "cinderhop: %s\n", err.c_str());
+        return 2;
+    }
+    Game game;
+    err = game.Boot(options);
+    if (!err.empty()) {
+        std::fprintf(stderr, "cinderhop: %s\n", err.c_str());
+        return 2;
+    }
+    return options.headless ? RunHeadless(game) : RunWindowed(game);
+}
+
 }  // namespace ch

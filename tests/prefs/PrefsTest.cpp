@@ -156,8 +156,10 @@ TEST_F(PrefsFile, UnreadableFileIsMovedAsideIntactAndAFreshStoreTakesOver) {
         if (c.movedAside) {
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_TRUE(aside[0].filename().string().starts_with("progress.db.corrupt-"));
-            EXPECT_EQ(ReadBytes(aside[0]), c.bytes);
-            if (c.wal) EXPECT_EQ(ReadBytes(aside[0].string() + "-wal"), *c.wal);
+            EXPECT_TRUE(ReadBytes(aside[0]) == c.bytes) << "the moved file differs";
+            if (c.wal) {
+                EXPECT_TRUE(ReadBytes(aside[0].string() + "-wal") == *c.wal) << "the moved log differs";
+            }
             EXPECT_TRUE(ErrorMentions(path, aside[0].string()));
         } else {
             EXPECT_TRUE(aside.empty());

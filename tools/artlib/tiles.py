@@ -71,18 +71,17 @@ def fill_texture(world, seed):
             for k in range(3):
                 wpx(x + k, y - k, p['pebble'][1])
     else:
-        # glowing cracks in basalt
-        for _ in range(3):
-            x, y = [int(v) for v in rng.integers(0, T, 2)]
-            for _ in range(9):
-                wpx(x, y, p['pebble'][1])
-                wpx(x + 1, y, '#c0401a')
-                x += int(rng.integers(0, 2))
-                y += int(rng.choice([-1, 1]))
-        for _ in range(5):
+        # a few faint glowing cracks in basalt
+        for (x, y, n) in ((5, 9, 6), (20, 22, 5), (24, 4, 3)):
+            for i in range(n):
+                wpx(x, y, '#8a2e1a' if i in (0, n - 1) else '#e0601e')
+                x += 1
+                y += (1 if (i + x) % 3 == 0 else 0) - (1 if i % 4 == 3 else 0)
+        for _ in range(6):
             x, y = rng.integers(0, T, 2)
             wpx(x, y, p['pebble'][0])
             wpx(x + 1, y, p['pebble'][0])
+            wpx(x, y - 1, p['fill'][3])
     return a
 
 
@@ -99,7 +98,7 @@ def surface_depth(world, x):
     return pattern[x]
 
 
-def render_terrain(mask, world, seed, surface=True):
+def render_terrain(mask, world, seed, surface=True, extra_depth=0):
     """Draw solid terrain for a boolean mask (rows = y down) in world pixels."""
     p = PAL[world]
     h, w = mask.shape
@@ -129,7 +128,7 @@ def render_terrain(mask, world, seed, surface=True):
             depth[y] = run
         top = [np.array(rgba(c), np.uint8) for c in p['top']]
         for x in range(w):
-            d = surface_depth(world, x)
+            d = surface_depth(world, x) + extra_depth
             col = depth[:, x]
             for y in np.nonzero((col >= 1) & (col <= d + 1))[0]:
                 k = col[y]
@@ -142,8 +141,8 @@ def render_terrain(mask, world, seed, surface=True):
                     if k == 3 and x % 7 == 2:
                         c = top[3]
                 else:
-                    c = top[2] if k == 1 else top[1] if k < d else top[0] if k == d else fill0
-                    if k == 1 and (x * 5) % 9 < 2:
+                    c = top[2] if k <= 2 else top[1] if k < d else top[0] if k == d else fill0
+                    if k <= 2 and (x * 5) % 9 < 2:
                         c = top[3]
                     if k == 2 and (x * 3) % 13 == 0:
                         c = top[3]
@@ -246,7 +245,7 @@ def world_tiles(world, wi):
     tiles['ledge_left'], tiles['ledge'], tiles['ledge_right'] = _cut(row, 1, 1), _cut(row, 2, 1), _cut(row, 3, 1)
     for up_right, name in ((True, 'slope45_up_right'), (False, 'slope45_up_left')):
         m, c = _slope45_mask(up_right)
-        tiles[name] = _cut(render_terrain(m, world, seed), c, 1)
+        tiles[name] = _cut(render_terrain(m, world, seed, extra_depth=3), c, 1)
     for up_right, d in ((True, 'up_right'), (False, 'up_left')):
         m, c = _slope80_mask(up_right)
         img = render_terrain(m, world, seed, surface=False)

@@ -219,6 +219,7 @@ std::vector<std::string> SetFields(Behaviour& b, const Json& fields, LoadContext
             errors.push_back("field '" + name + "': unknown field of " + (type ? type->name : std::string("this behaviour")));
             continue;
         }
+        ctx.field = name;
         try {
             f->set(b, value, ctx);
         } catch (const DataError& e) {

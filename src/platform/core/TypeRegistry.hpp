@@ -37,6 +37,7 @@ enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Color, Enum, LayerM
 struct LoadContext {
     std::string file;
     std::string dataDir;  // asset paths are relative to it
+    std::string field;    // the field being set, for messages
     // Record a reference to resolve later: key is what the data holds (a map object id, a path in
     // a prefab or scene); assign gets the object found (never null).
     std::function<void(const Json& key, std::function<void(SceneObject*)> assign)> deferRef;

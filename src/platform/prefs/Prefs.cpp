@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -36,7 +37,7 @@ struct Store {
     bool open = false;
     std::string path;
     sqlite3* db = nullptr;  // null while the store lives in memory only
-    Stmt begin, commit, rollback, upsert, clear;
+    Stmt begin, commit, rollback, upsert, clear, select;
     std::map<std::string, int, std::less<>> values;
     // Changes not on disk yet because a write failed; they go with the next write.
     std::set<std::string, std::less<>> unsaved;
@@ -50,6 +51,7 @@ struct Store {
         rollback.reset();
         upsert.reset();
         clear.reset();
+        select.reset();
         sqlite3_close_v2(db);
         db = nullptr;
     }
@@ -116,17 +118,8 @@ Outcome OpenDb(Store& s, const std::string& path) {
         if (text != "ok") return fail(SQLITE_CORRUPT, text);
     }
 
-    // WAL with full syncs: each commit is one appended, synced log record, and a crash at any
-    // point leaves either the old or the new value.
-    const char* setup =
-        "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)"
-        " WITHOUT ROWID;";
-    rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
-
-    // A table of that name from something else fails here.
+    // Whether a table of ours can be used is known before anything is written, so that a
+    // foreign file goes aside untouched too.
     struct {
         Stmt* stmt;
         const char* sql;
@@ -137,29 +130,53 @@ Outcome OpenDb(Store& s, const std::string& path) {
         {&s.upsert, "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&s.clear, "DELETE FROM prefs"},
+        {&s.select, "SELECT key, value FROM prefs"},
     };
-    for (auto& st : statements) {
-        rc = Prepare(db, st.sql, *st.stmt);
-        if (rc == SQLITE_ERROR) return fail(SQLITE_CORRUPT, fmt::format("table prefs does not fit: {}", sqlite3_errmsg(db)));
-        if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+    auto prepareAll = [&]() -> std::optional<Outcome> {
+        for (auto& st : statements) {
+            int code = Prepare(db, st.sql, *st.stmt);
+            if (code == SQLITE_ERROR)
+                return fail(SQLITE_CORRUPT, fmt::format("table prefs does not fit: {}", sqlite3_errmsg(db)));
+            if (code != SQLITE_OK) return fail(code, sqlite3_errmsg(db));
+        }
+        return std::nullopt;
+    };
+    bool hasTable = false;
+    {
+        Stmt find;
+        rc = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", find);
+        if (rc == SQLITE_OK) rc = sqlite3_step(find.get());
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db));
+        hasTable = rc == SQLITE_ROW;
     }
+    if (hasTable)
+        if (auto failed = prepareAll()) return *failed;
 
-    Stmt select;
-    rc = Prepare(db, "SELECT key, value FROM prefs", select);
-    if (rc == SQLITE_ERROR) return fail(SQLITE_CORRUPT, fmt::format("table prefs does not fit: {}", sqlite3_errmsg(db)));
+    // WAL with full syncs: each commit is one appended, synced log record, and a crash at any
+    // point leaves either the old or the new value.
+    const char* setup =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)"
+        " WITHOUT ROWID;";
+    rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+    if (!hasTable)
+        if (auto failed = prepareAll()) return *failed;
+
+    sqlite3_stmt* select = s.select.get();
     s.values.clear();
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        if (sqlite3_column_type(select.get(), 0) != SQLITE_TEXT) {
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        if (sqlite3_column_type(select, 0) != SQLITE_TEXT) {
             Log::Error("Saved progress {}: a row whose key is not text is ignored", path);
             continue;
         }
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0)),
-                        static_cast<size_t>(sqlite3_column_bytes(select.get(), 0)));
-        sqlite3_int64 value = sqlite3_column_int64(select.get(), 1);
-        if (sqlite3_column_type(select.get(), 1) != SQLITE_INTEGER || value < std::numeric_limits<int32_t>::min() ||
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
+                        static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        sqlite3_int64 value = sqlite3_column_int64(select, 1);
+        if (sqlite3_column_type(select, 1) != SQLITE_INTEGER || value < std::numeric_limits<int32_t>::min() ||
             value > std::numeric_limits<int32_t>::max()) {
-            auto shown = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
+            auto shown = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
             Log::Error("Saved progress {}: \"{}\" holds {}, not a 32-bit integer; it is ignored", path, key,
                        shown ? shown : "NULL");
             continue;
@@ -170,6 +187,7 @@ Outcome OpenDb(Store& s, const std::string& path) {
         s.values.clear();
         return fail(rc, sqlite3_errmsg(db));
     }
+    s.select.reset();  // needed once only
 
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     if (sqlite3_db_readonly(db, "main") == 1)

@@ -32,7 +32,8 @@ public:
     // Every key with its value, sorted by key.
     static std::vector<std::pair<std::string, int>> All();
 
-    // "progress.db" in the user's data folder, which is created if needed.
+    // "progress.db" in the user's data folder, which is created if needed; ":memory:" (with an
+    // error logged) when the system has no such folder.
     static std::string DefaultPath();
 };
 

@@ -1,0 +1,59 @@
+#include "app/AppOptions.hpp"
+
+#include <charconv>
+
+namespace ch {
+namespace {
+bool ParseInt(const std::string& s, long long& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+std::string ParseOptions(const std::vector<std::string>& args, AppOptions& o) {
+    bool windowed = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> std::string {
+            if (i + 1 >= args.size()) return "option " + a + " needs a value";
+            out = args[++i];
+            return {};
+        };
+        std::string err;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--windowed") windowed = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--mute") o.mute = true;
+        else if (a == "--scene") err = value(o.scene);
+        else if (a == "--map") err = value(o.map);
+        else if (a == "--prefs") err = value(o.prefs);
+        else if (a == "--input") err = value(o.input);
+        else if (a == "--state-out") err = value(o.stateOut);
+        else if (a == "--trace") err = value(o.trace);
+        else if (a == "--screenshot") err = value(o.screenshot);
+        else if (a == "--data") err = value(o.dataDir);
+        else if (a == "--frames" || a == "--seed") {
+            std::string v;
+            err = value(v);
+            long long n = 0;
+            if (err.empty() && (!ParseInt(v, n) || n < 0)) err = "option " + a + " needs a whole number >= 0, got '" + v + "'";
+            if (err.empty()) {
+                if (a == "--frames") o.frames = static_cast<int>(std::min<long long>(n, 1'000'000'000));
+                else o.seed = static_cast<uint64_t>(n);
+            }
+        } else if (a == "--help" || a == "-h") {
+            return "help";
+        } else {
+            err = "unknown option '" + a + "'";
+        }
+        if (!err.empty()) return err;
+    }
+    if (!o.scene.empty() && !o.map.empty()) return "--scene and --map cannot be given together";
+    if (windowed && o.fullscreen) return "--windowed and --fullscreen cannot be given together";
+    if (o.headless && (windowed || o.fullscreen)) return "--headless has no window";
+    if (!o.headless && (!o.input.empty() || !o.stateOut.empty() || !o.trace.empty() || !o.screenshot.empty()))
+        return "--input, --state-out, --trace and --screenshot go with --headless";
+    return {};
+}
+
+}  // namespace ch

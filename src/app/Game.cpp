@@ -1,0 +1,61 @@
+#include "app/Game.hpp"
+
+#include <filesystem>
+
+#include "app/InputScript.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/core/DataError.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Paths.hpp"
+#include "platform/core/Random.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/prefs/Prefs.hpp"
+#include "platform/scene/SceneManager.hpp"
+
+namespace ch {
+
+Game::Game() = default;
+Game::~Game() {
+    world_.reset();
+    Prefs::Close();
+}
+
+int64_t Game::Frame() const { return Time::FrameCount(); }
+
+std::string Game::Boot(const AppOptions& options) {
+    options_ = options;
+    if (!options.dataDir.empty()) Paths::SetDataDir(options.dataDir);
+    if (!std::filesystem::is_directory(Paths::DataDir())) return "data folder not found: " + Paths::DataDir();
+    Time::Reset();
+    Random::Seed(options.seed);
+    if (options.headless) Audio::UseSilentBackend();
+    if (options.mute) Audio::SetMuted(true);
+    try {
+        SceneManager::LoadList(Paths::Data("scenes.json"));
+    } catch (const DataError& e) {
+        return e.what();
+    }
+    if (!options.input.empty()) {
+        script_ = std::make_unique<InputScript>();
+        if (std::string err = script_->Load(options.input); !err.empty()) return err;
+    }
+    if (!options.map.empty() && !std::filesystem::is_regular_file(options.map)) return options.map + ": no such map file";
+    if (!options.scene.empty() && !SceneManager::List().Find(options.scene))
+        return "unknown scene '" + options.scene + "': it is not in data/scenes.json";
+
+    Prefs::Open(options.prefs.empty() ? Prefs::DefaultPath() : options.prefs);
+    world_ = std::make_unique<World>();
+    std::string err;
+    if (!options.map.empty()) err = SceneManager::LoadMapNow(*world_, options.map);
+    else if (!options.scene.empty()) err = SceneManager::LoadNow(*world_, options.scene);
+    else if (SceneManager::List().Count() > 0) err = SceneManager::LoadNow(*world_, SceneManager::List().At(0)->name);
+    else err = "data/scenes.json lists no scene";
+    return err;
+}
+
+void Game::Step() {
+    if (script_) script_->Apply(*world_, Time::FrameCount());
+    world_->Step();
+}
+
+}  // namespace ch

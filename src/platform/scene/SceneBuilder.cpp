@@ -1,0 +1,224 @@
+#include "platform/scene/SceneBuilder.hpp"
+
+#include "platform/core/Log.hpp"
+#include "platform/core/Paths.hpp"
+#include "platform/scene/PrefabLibrary.hpp"
+
+namespace ch {
+
+SceneBuilder::SceneBuilder(World& world, std::string file) : world_(world), file_(std::move(file)) {
+    ctx.file = file_;
+    ctx.dataDir = Paths::DataDir();
+    ctx.deferRef = [this](const Json& key, std::function<void(SceneObject*)> assign) {
+        pending_.push_back({key, std::move(assign), currentWhere_ + (ctx.field.empty() ? "" : ": field '" + ctx.field + "'")});
+    };
+}
+
+std::string SceneBuilder::Label(const SceneObject& obj) const { return "object '" + obj.Path() + "'"; }
+
+void SceneBuilder::Error(const std::string& where, const std::string& what) {
+    errors_.push_back(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
+}
+
+void SceneBuilder::LogErrors() const {
+    for (auto& e : errors_) Log::Error(e);
+}
+
+void SceneBuilder::ApplyObjectValues(SceneObject& obj, const Json& node) {
+    std::string where = Label(obj);
+    auto readVec = [&](const char* key, Vec3& out) {
+        if (!node.contains(key)) return;
+        try {
+            Vec3 v = detail::ReadVec(node[key], 2);
+            if (std::string(key) == "scale" && node[key].is_array() && node[key].size() == 2) v.z = 1;
+            out = v;
+        } catch (const DataError& e) {
+            Error(where, std::string("\"") + key + "\": " + e.what());
+        }
+    };
+    if (node.contains("name")) {
+        if (node["name"].is_string()) obj.name = node["name"].get<std::string>();
+        else Error(where, "\"name\" must be a string");
+        where = Label(obj);
+    }
+    if (node.contains("tag")) {
+        if (node["tag"].is_string()) obj.tag = node["tag"].get<std::string>();
+        else Error(where, "\"tag\" must be a string");
+    }
+    if (node.contains("layer")) {
+        const Json& l = node["layer"];
+        int layer = l.is_string() ? Layers::NameToLayer(l.get<std::string>()) : l.is_number_integer() ? l.get<int>() : -1;
+        if (layer < 0 || layer > 31) Error(where, "unknown layer " + l.dump());
+        else obj.layer = layer;
+    }
+    readVec("position", obj.transform.localPosition);
+    readVec("scale", obj.transform.localScale);
+    if (node.contains("rotation")) {
+        if (node["rotation"].is_number()) obj.transform.localRotation = node["rotation"].get<float>();
+        else Error(where, "\"rotation\" must be a number of degrees");
+    }
+    if (node.contains("active")) {
+        if (node["active"].is_boolean()) obj.SetActive(node["active"].get<bool>());
+        else Error(where, "\"active\" must be true or false");
+    }
+}
+
+Behaviour* SceneBuilder::AddComponent(SceneObject& obj, const Json& component) {
+    std::string where = Label(obj);
+    if (!component.is_object() || !component.contains("type") || !component["type"].is_string()) {
+        Error(where, "a component needs a \"type\" string");
+        return nullptr;
+    }
+    std::string type = component["type"].get<std::string>();
+    const TypeInfo* info = TypeRegistry::Find(type);
+    if (!info || !info->add) {
+        Error(where, "unknown component type '" + type + "'");
+        return nullptr;
+    }
+    Behaviour& b = info->add(obj);
+    Json fields = component;
+    fields.erase("type");
+    if (fields.contains("enabled")) {
+        if (fields["enabled"].is_boolean()) b.SetEnabled(fields["enabled"].get<bool>());
+        else Error(where + ": " + type, "\"enabled\" must be true or false");
+        fields.erase("enabled");
+    }
+    currentWhere_ = where + ": " + type;
+    for (auto& e : SetFields(b, fields, ctx)) Error(currentWhere_, e);
+    return &b;
+}
+
+bool SceneBuilder::SetProperty(SceneObject& obj, const std::string& name, const Json& value) {
+    std::string where = Label(obj);
+    std::string type, field = name;
+    if (auto dot = name.find('.'); dot != std::string::npos) {
+        type = name.substr(0, dot);
+        field = name.substr(dot + 1);
+    }
+    Behaviour* target = nullptr;
+    const FieldInfo* info = nullptr;
+    int matches = 0;
+    // Children count too, so a map property can reach a prefab's inner parts.
+    std::vector<Behaviour*> all;
+    obj.GetAllInChildren<Behaviour>(all, true);
+    for (auto* b : all) {
+        const TypeInfo* t = b->Type();
+        if (!t) continue;
+        if (!type.empty() && !t->IsA(type)) continue;
+        if (const FieldInfo* f = t->FindField(field)) {
+            if (!target) {
+                target = b;
+                info = f;
+            }
+            ++matches;
+            if (!type.empty()) break;
+        }
+    }
+    if (!target) {
+        Error(where, "property '" + name + "': " +
+                         (type.empty() ? "no component has a field '" + field + "'"
+                                       : "no component '" + type + "' with a field '" + field + "'"));
+        return false;
+    }
+    if (matches > 1) {
+        Error(where, "property '" + name + "': several components have '" + field + "'; write it as Type." + field);
+        return false;
+    }
+    currentWhere_ = where + ": " + target->TypeName();
+    ctx.field = field;
+    try {
+        info->set(*target, value, ctx);
+    } catch (const DataError& e) {
+        Error(currentWhere_, "field '" + field + "': " + e.what());
+        return false;
+    } catch (const Json::exception& e) {
+        Error(currentWhere_, "field '" + field + "': " + e.what());
+        return false;
+    }
+    return true;
+}
+
+SceneObject* SceneBuilder::BuildNode(const Json& node, SceneObject* parent, int depth) {
+    if (!node.is_object()) {
+        Error(parent ? Label(*parent) : "", "an object must be a JSON object");
+        return nullptr;
+    }
+    if (depth > 32) {
+        Error(parent ? Label(*parent) : "", "objects nested too deep (a prefab that contains itself?)");
+        return nullptr;
+    }
+    SceneObject* obj = nullptr;
+    if (node.contains("prefab")) {
+        if (!node["prefab"].is_string()) {
+            Error(parent ? Label(*parent) : "", "\"prefab\" must be a prefab name");
+            return nullptr;
+        }
+        std::string name = node["prefab"].get<std::string>();
+        obj = PrefabLibrary::BuildInto(world_, name, *this, parent, depth + 1);
+        if (!obj) return nullptr;
+    } else {
+        obj = &world_.CreateObject(node.value("name", std::string("Object")), parent);
+    }
+    if (!parent) roots.push_back(obj);
+    // Activation waits until the whole subtree is built.
+    Json values = node;
+    bool active = true;
+    if (values.contains("active") && values["active"].is_boolean()) {
+        active = values["active"].get<bool>();
+        values.erase("active");
+    }
+    ApplyObjectValues(*obj, values);
+    if (node.contains("components")) {
+        if (!node["components"].is_array()) Error(Label(*obj), "\"components\" must be a list");
+        else
+            for (auto& c : node["components"]) AddComponent(*obj, c);
+    }
+    if (node.contains("set")) {
+        if (!node["set"].is_object()) Error(Label(*obj), "\"set\" must be an object of \"Type.field\": value");
+        else
+            for (auto& [k, v] : node["set"].items()) SetProperty(*obj, k, v);
+    }
+    if (node.contains("children")) {
+        if (!node["children"].is_array()) Error(Label(*obj), "\"children\" must be a list");
+        else
+            for (auto& c : node["children"]) BuildNode(c, obj, depth + 1);
+    }
+    if (!active) obj->SetActive(false);
+    return obj;
+}
+
+SceneObject* SceneBuilder::FindByPath(const Json& key) const {
+    if (!key.is_string()) return nullptr;
+    std::string path = key.get<std::string>();
+    if (path == "." && !roots.empty()) return roots.front();
+    for (auto* r : roots) {
+        if (r->name == path) return r;
+        auto slash = path.find('/');
+        if (slash != std::string::npos && path.substr(0, slash) == r->name)
+            if (auto* o = r->FindChild(path.substr(slash + 1))) return o;
+        if (auto* o = r->FindChild(path)) return o;
+    }
+    bool isPath = path.find('/') != std::string::npos;
+    for (auto* o : world_.Objects())
+        if (!o->IsDestroyed() && (isPath ? o->Path() == path : o->name == path)) return o;
+    return nullptr;
+}
+
+void SceneBuilder::ResolveReferences(const std::function<SceneObject*(const Json& key)>& resolver) {
+    auto pending = std::move(pending_);
+    pending_.clear();
+    for (auto& p : pending) {
+        SceneObject* o = resolver(p.key);
+        if (!o) {
+            Error(p.where, "reference to an object that does not exist: " + p.key.dump());
+            continue;
+        }
+        try {
+            p.assign(o);
+        } catch (const DataError& e) {
+            Error(p.where, std::string("reference ") + p.key.dump() + ": " + e.what());
+        }
+    }
+}
+
+}  // namespace ch

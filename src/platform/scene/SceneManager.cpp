@@ -1,0 +1,194 @@
+#include "platform/scene/SceneManager.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/core/DataError.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Paths.hpp"
+#include "platform/scene/MapLoader.hpp"
+#include "platform/scene/SceneBuilder.hpp"
+
+namespace ch {
+namespace {
+struct State {
+    SceneList list;
+    std::string activeName;
+    std::string activeFile;
+    int activeIndex = -1;
+    std::vector<std::function<void(World&)>> onLoaded;
+    // An asynchronous load under way.
+    bool loading = false;
+    int framesLeft = 0;
+    std::string pendingFile, pendingName;
+    int pendingIndex = -1;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Counts the frames of an asynchronous load and performs it.
+class SceneLoadModule final : public WorldModule {
+public:
+    explicit SceneLoadModule(World& w) : world_(w) {}
+    void EndFrame() override {
+        auto& s = S();
+        if (!s.loading || --s.framesLeft > 0) return;
+        s.loading = false;
+        std::string error = SceneManager::LoadFileNow(world_, s.pendingFile, s.pendingName, s.pendingIndex);
+        if (!error.empty()) Log::Error(error);
+    }
+
+private:
+    World& world_;
+};
+
+const SceneEntry* Resolve(const std::string& name) {
+    const SceneEntry* e = S().list.Find(name);
+    if (!e) Log::Error("Scene '{}' is not in the scene list", name);
+    return e;
+}
+}  // namespace
+
+void SceneManager::LoadList(const std::string& path) { SetList(SceneList::Load(path)); }
+
+void SceneManager::SetList(SceneList list) {
+    if (!list.layers.empty()) Layers::SetNames(list.layers);
+    S().list = std::move(list);
+}
+const SceneList& SceneManager::List() { return S().list; }
+
+std::string SceneManager::LoadNow(World& world, const std::string& name) {
+    const SceneEntry* e = S().list.Find(name);
+    if (!e) return "unknown scene '" + name + "': it is not in the scene list";
+    return LoadFileNow(world, Paths::Data(e->file), e->name, S().list.IndexOf(name));
+}
+
+std::string SceneManager::LoadMapNow(World& world, const std::string& mapPath) {
+    std::string stem = std::filesystem::path(mapPath).stem().string();
+    return LoadFileNow(world, mapPath, stem, S().list.IndexOf(stem) >= 0 && Paths::Data(S().list.Find(stem)->file) == mapPath
+                                                 ? S().list.IndexOf(stem)
+                                                 : -1);
+}
+
+std::string SceneManager::LoadFileNow(World& world, const std::string& path, const std::string& sceneName, int index) {
+    auto& s = S();
+    if (EndsWith(path, ".tmj")) {
+        TiledMap map;
+        try {
+            map = TiledMap::Load(path);
+        } catch (const DataError& e) {
+            return e.what();
+        }
+        world.ClearScene();
+        s.activeName = sceneName;
+        s.activeFile = path;
+        s.activeIndex = index;
+        SceneBuilder builder(world, path);
+        MapLoader::Build(world, map, builder);
+        builder.LogErrors();
+    } else {
+        std::ifstream in(path);
+        if (!in) return path + ": cannot open the scene file";
+        std::stringstream ss;
+        ss << in.rdbuf();
+        nlohmann::json j;
+        try {
+            j = nlohmann::json::parse(ss.str());
+        } catch (const nlohmann::json::parse_error& e) {
+            return path + ": malformed JSON: " + e.what();
+        }
+        const nlohmann::json* objects = j.is_array() ? &j : (j.is_object() && j.contains("objects") ? &j["objects"] : nullptr);
+        if (!objects || !objects->is_array()) return path + ": a scene is a list of objects (or {\"objects\": [...]})";
+        world.ClearScene();
+        s.activeName = sceneName;
+        s.activeFile = path;
+        s.activeIndex = index;
+        world.BeginBuild();
+        SceneBuilder builder(world, path);
+        for (auto& node : *objects) builder.BuildNode(node, nullptr);
+        builder.ResolveReferences([&](const Json& key) { return builder.FindByPath(key); });
+        world.EndBuild();
+        builder.LogErrors();
+    }
+    Log::Info("Scene '{}' loaded", sceneName);
+    for (auto& fn : s.onLoaded) fn(world);
+    return {};
+}
+
+bool SceneManager::LoadScene(const std::string& name) {
+    const SceneEntry* e = Resolve(name);
+    if (!e) return false;
+    std::string file = Paths::Data(e->file), n = e->name;
+    int index = S().list.IndexOf(name);
+    World& world = World::Current();
+    world.AtEndOfFrame([&world, file, n, index] {
+        std::string error = LoadFileNow(world, file, n, index);
+        if (!error.empty()) Log::Error(error);
+    });
+    return true;
+}
+
+bool SceneManager::LoadScene(int buildIndex) {
+    const SceneEntry* e = S().list.At(buildIndex);
+    if (!e) {
+        Log::Error("No scene at build index {}", buildIndex);
+        return false;
+    }
+    return LoadScene(e->name);
+}
+
+bool SceneManager::LoadSceneAsync(const std::string& name) {
+    const SceneEntry* e = Resolve(name);
+    if (!e) return false;
+    auto& s = S();
+    World::Current().Module<SceneLoadModule>();
+    s.loading = true;
+    s.framesLeft = kAsyncFrames;
+    s.pendingFile = Paths::Data(e->file);
+    s.pendingName = e->name;
+    s.pendingIndex = s.list.IndexOf(name);
+    return true;
+}
+
+bool SceneManager::LoadSceneAsync(int buildIndex) {
+    const SceneEntry* e = S().list.At(buildIndex);
+    if (!e) {
+        Log::Error("No scene at build index {}", buildIndex);
+        return false;
+    }
+    return LoadSceneAsync(e->name);
+}
+
+void SceneManager::ReloadActive() {
+    auto& s = S();
+    if (s.activeIndex >= 0) {
+        LoadScene(s.activeIndex);
+        return;
+    }
+    std::string file = s.activeFile, n = s.activeName;
+    World& world = World::Current();
+    world.AtEndOfFrame([&world, file, n] {
+        std::string error = LoadFileNow(world, file, n, -1);
+        if (!error.empty()) Log::Error(error);
+    });
+}
+
+bool SceneManager::IsLoading() { return S().loading; }
+float SceneManager::LoadProgress() {
+    auto& s = S();
+    if (!s.loading) return 1;
+    return 1.f - static_cast<float>(s.framesLeft) / kAsyncFrames;
+}
+const std::string& SceneManager::ActiveSceneName() { return S().activeName; }
+int SceneManager::ActiveSceneIndex() { return S().activeIndex; }
+void SceneManager::OnLoaded(std::function<void(World&)> fn) { S().onLoaded.push_back(std::move(fn)); }
+
+}  // namespace ch

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Time.hpp"
+#include "platform/core/TypeRegistry.hpp"
+#include "platform/core/World.hpp"
+
+namespace ch {
+namespace {
+
+std::vector<std::string> gEvents;
+
+class Recorder final : public Behaviour {
+public:
+    std::string label = "r";
+    void OnCreate() override { gEvents.push_back(label + ".create"); }
+    void OnEnable() override { gEvents.push_back(label + ".enable"); }
+    void OnStart() override { gEvents.push_back(label + ".start"); }
+    void OnUpdate() override {
+        gEvents.push_back(label + ".update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void OnLateUpdate() override { gEvents.push_back(label + ".late"); }
+    void OnDisable() override { gEvents.push_back(label + ".disable"); }
+    void OnDestroy() override { gEvents.push_back(label + ".destroy"); }
+    void Ping() { gEvents.push_back(label + ".ping"); }
+    std::function<void(Recorder&)> onUpdate;
+};
+
+CH_REGISTER(Recorder) {
+    t.Field("label", &Recorder::label);
+    t.Op("Ping", &Recorder::Ping);
+}
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::Reset();
+        gEvents.clear();
+    }
+    Recorder& Make(const std::string& label, SceneObject* parent = nullptr) {
+        world.BeginBuild();
+        auto& o = world.CreateObject(label, parent);
+        auto& r = o.AddBehaviour<Recorder>();
+        r.label = label;
+        world.EndBuild();
+        return r;
+    }
+    World world;
+};
+
+TEST_F(LifecycleTest, HooksRunInOrder) {
+    world.BeginBuild();
+    auto& a = Make("a");
+    world.EndBuild();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a.create", "a.enable"}));
+    gEvents.clear();
+    world.Step();
+    world.Step();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a.start", "a.update", "a.late", "a.update", "a.late"}));
+    gEvents.clear();
+    world.Destroy(a.Owner());
+    EXPECT_TRUE(gEvents.empty()) << "removal waits for the end of the frame";
+    world.Step();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a.disable", "a.destroy"}));
+    EXPECT_TRUE(world.Objects().empty());
+}
+
+TEST_F(LifecycleTest, FieldsFromDataAreSetBeforeCreate) {
+    world.BeginBuild();
+    auto& o = world.CreateObject("x");
+    auto& r = o.AddBehaviour<Recorder>();
+    LoadContext ctx;
+    EXPECT_TRUE(SetFields(r, Json{{"label", "fromData"}}, ctx).empty());
+    world.EndBuild();
+    EXPECT_EQ(gEvents.front(), "fromData.create");
+}
+
+TEST_F(LifecycleTest, ObjectCreatedMidFrameStartsBeforeItsFirstUpdate) {
+    auto& a = Make("a");
+    a.onUpdate = [this](Recorder& self) {
+        if (Time::FrameCount() == 0) Make("b");
+        self.onUpdate = nullptr;
+    };
+    world.Step();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a.create", "a.enable", "a.start", "a.update", "b.create", "b.enable",
+                                                 "a.late"}));
+    gEvents.clear();
+    world.Step();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"b.start", "a.update", "b.update", "a.late", "b.late"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsWaitForActivation) {
+    auto& parent = world.CreateObject("p");
+    parent.SetActive(false);
+    auto& c = Make("c", &parent);
+    EXPECT_TRUE(gEvents.empty());
+    EXPECT_FALSE(c.Owner().ActiveInHierarchy());
+    world.Step();
+    EXPECT_TRUE(gEvents.empty());
+    parent.SetActive(true);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"c.create", "c.enable"}));
+    world.Step();
+    parent.SetActive(false);
+    EXPECT_EQ(gEvents.back(), "c.disable");
+    EXPECT_EQ(world.FindFirst<Recorder>(), nullptr);
+    EXPECT_EQ(world.FindFirst<Recorder>(true), &c);
+}
+
+TEST_F(LifecycleTest, DestroyDuringIterationIsSafe) {
+    std::vector<Recorder*> rs;
+    for (int i = 0; i < 5; ++i) rs.push_back(&Make("r" + std::to_string(i)));
+    Ref<Recorder> victim = rs[3];
+    rs[1]->onUpdate = [&](Recorder&) {
+        world.Destroy(rs[3]->Owner());
+        world.Destroy(rs[1]->Owner());
+    };
+    world.Step();
+    gEvents.clear();
+    EXPECT_FALSE(victim);
+    world.Step();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"r0.update", "r2.update", "r4.update", "r0.late", "r2.late", "r4.late"}));
+}
+
+TEST_F(LifecycleTest, DestroyingParentTakesChildrenAndDelayedDestroyWaits) {
+    auto& p = Make("p");
+    Make("c", &p.Owner());
+    world.Destroy(p.Owner(), 0.5f);
+    for (int i = 0; i < 29; ++i) world.Step();
+    EXPECT_EQ(world.Objects().size(), 2u);
+    world.Step();
+    EXPECT_TRUE(world.Objects().empty());
+}
+
+TEST_F(LifecycleTest, TransformsComposeThroughParents) {
+    auto& p = world.CreateObject("p");
+    p.transform.localPosition = {10, 0, 0};
+    p.transform.localScale = {-2, 1, 1};
+    auto& c = world.CreateObject("c", &p);
+    c.transform.localPosition = {1, 1, 0};
+    EXPECT_FLOAT_EQ(c.transform.Position().x, 8);
+    EXPECT_FLOAT_EQ(c.transform.Position().y, 1);
+    EXPECT_FLOAT_EQ(c.transform.LossyScale().x, -2);
+    c.transform.SetPosition({0, 0, 0});
+    EXPECT_FLOAT_EQ(c.transform.localPosition.x, 5);
+    p.transform.localRotation = 90;
+    p.transform.localScale = {1, 1, 1};
+    c.transform.localPosition = {1, 0, 0};
+    EXPECT_NEAR(c.transform.Position().x, 10, 1e-5);
+    EXPECT_NEAR(c.transform.Position().y, 1, 1e-5);
+    EXPECT_EQ(c.Path(), "p/c");
+    EXPECT_EQ(p.FindChild("c"), &c);
+    EXPECT_EQ(world.FindObject("p/c"), &c);
+}
+
+TEST_F(LifecycleTest, KeptObjectsSurviveClearScene) {
+    auto& keep = Make("keep");
+    keep.Owner().KeepAcrossLoads();
+    Make("gone");
+    world.ClearScene();
+    ASSERT_EQ(world.Objects().size(), 1u);
+    EXPECT_EQ(world.Objects()[0]->name, "keep");
+}
+
+}  // namespace
+}  // namespace ch
