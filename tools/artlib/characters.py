@@ -303,17 +303,17 @@ def poses():
                         scarf=2 + (i % 2), mouth=None))
     out.append(('run', run, 12, True))
 
-    jump = [Pose(dy=-3, legs=((75, -15), (-10, -60)), arms=((140, 160), (-60, -80)), scarf=3, mouth='open'),
-            Pose(dy=-3, legs=((85, -5), (0, -70)), arms=((150, 170), (-70, -90)), scarf=4, mouth='open')]
+    jump = [Pose(dy=-3, legs=((75, -15), (-10, -60)), arms=((-40, -70), (150, 170)), scarf=3, mouth='open'),
+            Pose(dy=-3, legs=((85, -5), (0, -70)), arms=((-50, -80), (160, 175)), scarf=4, mouth='open')]
     out.append(('jump', jump, 8, True))
 
-    fall = [Pose(dy=0, legs=((15, 5), (-15, 10)), arms=((110, 140), (-100, -130)), scarf=-1, mouth='open'),
-            Pose(dy=0, legs=((20, 10), (-10, 15)), arms=((120, 150), (-110, -140)), scarf=-2, mouth='open')]
+    fall = [Pose(dy=0, legs=((15, 5), (-15, 10)), arms=((70, 100), (-100, -130)), scarf=-1, mouth='open'),
+            Pose(dy=0, legs=((20, 10), (-10, 15)), arms=((80, 110), (-110, -140)), scarf=-2, mouth='open')]
     out.append(('fall', fall, 8, True))
 
     ws = []
     for i in range(2):
-        ws.append(Pose(dy=1, lean=1, legs=((30, -10), (-5, 5)), arms=((150, 175), (-60, -90)),
+        ws.append(Pose(dy=1, lean=1, legs=((30, -10), (-5, 5)), arms=((110, 140), (-60, -90)),
                        eyes='fierce', scarf=-2, dust=i + 1))
     out.append(('wallslide', ws, 8, True))
 
@@ -344,10 +344,10 @@ def poses():
     out.append(('shoot', shoot, 12, False))
 
     finish = [
-        Pose(dy=0, arms=((120, 150), (-20, -10)), eyes='closed', mouth='smile'),
-        Pose(dy=-3, legs=((30, -20), (-30, -20)), arms=((130, 160), (-40, -60)), eyes='closed', mouth='smile'),
-        Pose(dy=-4, legs=((40, -30), (-40, -10)), arms=((135, 170), (-60, -90)), eyes='closed', mouth='smile'),
-        Pose(dy=-1, arms=((125, 155), (-25, -15)), eyes='closed', mouth='smile'),
+        Pose(dy=0, arms=((60, 140), (-150, -170)), eyes='closed', mouth='smile'),
+        Pose(dy=-3, legs=((30, -20), (-30, -20)), arms=((70, 150), (-160, -175)), eyes='closed', mouth='smile'),
+        Pose(dy=-4, legs=((40, -30), (-40, -10)), arms=((70, 150), (-165, -180)), eyes='closed', mouth='smile'),
+        Pose(dy=-1, arms=((60, 140), (-155, -170)), eyes='closed', mouth='smile'),
     ]
     out.append(('finish', finish, 8, True))
     return out

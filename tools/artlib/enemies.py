@@ -133,8 +133,6 @@ def snail(folder):
 def _bird(wing, eyes='open', dive=False, col='#4a8ad8'):
     img = new(48, 48)
     cx, cy = 24, 26
-    if dive:
-        body = new(48, 48)
     back_wing = [(cx + 2, cy - 2), (cx + 14, cy - 4 - wing), (cx + 20, cy - 2 - wing * 1.3), (cx + 10, cy + 4)]
     poly(img, back_wing, shade(col, 0.7))
     # tail

@@ -177,20 +177,20 @@ def _bonus(img, dy, phase, used=False):
 
 
 def blocks(folder):
-    s = Sheet('block_brick', 32, 40, (0.5, 0.1))
+    s = Sheet('block_brick', 32, 48, (0.5, 0.5))
     bump = [0, -4, -6, -2]
 
     def frame(drawfn, dy, *a):
-        img = new(32, 40)
+        img = new(32, 48)
         sub = new(32, 32)
         drawfn(sub, 0, *a)
-        paste(img, outline_box(sub), 0, 4 + dy)
+        paste(img, outline_box(sub), 0, 8 + dy)
         return img
 
     s.clip('idle', [frame(_brick, 0)], fps=1, loop=True)
     s.clip('hit', [frame(_brick, d) for d in bump], fps=16, loop=False)
     s.save(folder)
-    s = Sheet('block_bonus', 32, 40, (0.5, 0.1))
+    s = Sheet('block_bonus', 32, 48, (0.5, 0.5))
     s.clip('idle', [frame(_bonus, 0, i) for i in range(4)], fps=6, loop=True)
     s.clip('hit', [frame(_bonus, d, 1) for d in bump], fps=16, loop=False)
     s.clip('used', [frame(_bonus, 0, 0, True)], fps=1, loop=True)

@@ -207,7 +207,7 @@ def slope80_polygons(up_right):
         out.append(pts)
     if not up_right:
         out = [[(T - x, y) for (x, y) in reversed(pts)] for pts in out]
-    return [[(round(x, 3), round(y, 3)) for (x, y) in pts] for pts in out]
+    return [[(round(x, 4), round(y, 4)) for (x, y) in pts] for pts in out]
 
 
 def _slope80_mask(up_right):
