@@ -27,7 +27,7 @@ def main(argv):
             prefixes.append(argv[i]); i += 1
     rows = []
     for fn in sorted(os.listdir(SPRITES)):
-        if not fn.endswith('.json') or fn.startswith('_'):
+        if not fn.endswith('.json') or fn.endswith('.anim.json') or fn.startswith('_'):
             continue
         if prefixes and not any(fn.startswith(p) for p in prefixes):
             continue
