@@ -130,8 +130,10 @@ void AudioDevice::SetPaused(const AudioSource& source, bool paused) {
         if (paused && Finished(v)) continue;
         v.paused = paused;
         if (v.channel >= 0) {
-            if (paused) Mix_Pause(v.channel);
-            else Mix_Resume(v.channel);
+            if (paused)
+                Mix_Pause(v.channel);
+            else
+                Mix_Resume(v.channel);
         } else if (paused) {
             v.pausedElapsed = Now() - v.start;
         } else {
@@ -179,8 +181,10 @@ Mix_Chunk* AudioDevice::ChunkFor(AudioClip& clip, std::string* error) {
     samples->chunk = Mix_LoadWAV(clip.file.c_str());
     if (!samples->chunk) {
         std::string why = "'" + clip.file + "' cannot be decoded: " + Mix_GetError();
-        if (error) *error = why;
-        else Log::Error(why);
+        if (error)
+            *error = why;
+        else
+            Log::Error(why);
     }
     return samples->chunk;
 }

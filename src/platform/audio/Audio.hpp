@@ -14,7 +14,7 @@
 namespace ch {
 
 struct PlayedClip {
-    std::string name;  // the clip's name ("jump")
+    std::string clip;  // the clip's name ("jump")
     int64_t frame;     // Time::FrameCount() when it started
 };
 

@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
 uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-int64_t Le64(const unsigned char* p) { return static_cast<int64_t>(Le32(p) | static_cast<uint64_t>(Le32(p + 4)) << 32); }
+int64_t Le64(const unsigned char* p) {
+    return static_cast<int64_t>(Le32(p) | static_cast<uint64_t>(Le32(p + 4)) << 32);
+}
 
 bool WavLength(const Bytes& b, float& seconds, std::string& why) {
     SDL_AudioSpec spec;
@@ -75,7 +77,9 @@ std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
 }
 
 [[maybe_unused]] const bool kLoaderInstalled = [] {
-    Asset<AudioClip>::LoaderFn() = [](const std::string& path, std::string& error) { return AudioClip::Load(path, error); };
+    Asset<AudioClip>::LoaderFn() = [](const std::string& path, std::string& error) {
+        return AudioClip::Load(path, error);
+    };
     return true;
 }();
 
@@ -106,7 +110,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string&
     clip->file = full;
     std::string why;
     bool ok;
-    if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0) {
+    if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+        std::memcmp(bytes.data() + 8, "WAVE", 4) == 0) {
         ok = WavLength(bytes, clip->length, why);
         if (!ok) why = "not a readable WAV file: " + why;
     } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {

@@ -9,9 +9,9 @@ namespace ch {
 
 class AudioClip final {
 public:
-    std::string name;   // the file stem: "jump" for sounds/jump.wav
-    float length = 0;   // seconds
-    std::string file;   // the full path it was read from
+    std::string name;  // the file stem: "jump" for sounds/jump.wav
+    float length = 0;  // seconds
+    std::string file;  // the full path it was read from
 
     AudioClip();
     ~AudioClip();
