@@ -1,5 +1,7 @@
 #include "platform/audio/Audio.hpp"
 
+#include "platform/core/Paths.hpp"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -40,7 +42,6 @@ struct State {
     bool muted = false;
     std::vector<Voice> voices;
     std::vector<PlayedClip> log;
-    std::string dataDir = CINDER_DATA_DIR;
 };
 
 State& S() {
@@ -237,10 +238,10 @@ void Audio::StopAll() {
 }
 
 void Audio::SetDataDir(const std::string& dir) {
-    if (S().dataDir == dir) return;
-    S().dataDir = dir;
+    if (Paths::DataDir() == dir) return;
+    Paths::SetDataDir(dir);
     AudioClip::ClearCache();
 }
-const std::string& Audio::DataDir() { return S().dataDir; }
+const std::string& Audio::DataDir() { return Paths::DataDir(); }
 
 }  // namespace ch

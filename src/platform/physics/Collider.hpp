@@ -1,6 +1,21 @@
 #pragma once
 // Colliders: shapes on scene objects, solid or trigger, on the object's layer. Their world bounds
 // follow the object's transform (position, scale, rotation, parents) every frame.
+//
+// A collider belongs to the nearest enabled RigidBody on its object or above it; without one it is
+// static and moved by its transform. Shape fields set before OnCreate take effect when the collider
+// is first enabled; box size, circle radius, offset, isTrigger and the object's layer are picked up
+// at the next physics step (or at once through MarkDirty); polygon and edge points need MarkDirty.
+//
+// Triggers: every pair of overlapping colliders where one is a trigger reports OnTriggerEnter on
+// the first physics step it overlaps, OnTriggerStay on that and every later step, and
+// OnTriggerExit once it ends, whatever the body kinds. The calls go to every active and enabled
+// behaviour of both objects, and also to the object of a parent RigidBody that carries the
+// collider. A collider that is disabled, deactivated or destroyed ends its pairs at once: the
+// other side gets OnTriggerExit (and OnCollisionExit) right then. Handlers may deactivate or
+// destroy objects, their own included; pairs that end inside a handler are not reported as
+// staying. Solid colliders touching with at least one dynamic body report OnCollisionEnter/Exit.
+#include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.hpp"
@@ -21,6 +36,8 @@ public:
     RigidBody* AttachedBody() const;
     const std::string& Tag() const { return Owner().tag; }
     int Layer() const { return Owner().layer; }
+    // Whether the world point lies inside or on the shape (false while disabled).
+    bool OverlapPoint(Vec2 point) const;
 
     void OnEnable() override;
     void OnDisable() override;

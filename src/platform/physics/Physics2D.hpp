@@ -2,6 +2,11 @@
 // Queries against the colliders of the current World. Every query takes a layer mask; hits carry
 // the collider, so its object, tag and layer can be read. No heap allocation per query except
 // into the caller's output vectors.
+//
+// Colliders moved by their transform are synced at the start of every physics step. Those that
+// moved in the last half second (characters, platforms, shots) are synced again before every
+// query, so a query sees them where they are now; one that had been resting and is moved in the
+// middle of a frame is seen from the next step, or at once after SyncTransforms().
 #include <vector>
 
 #include "platform/core/Layers.hpp"
@@ -28,6 +33,9 @@ public:
     // Whether queries report trigger colliders (default true).
     static bool QueriesHitTriggers();
     static void SetQueriesHitTriggers(bool hit);
+    // Layer pairs that neither touch nor trigger each other (queries go by their masks alone).
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
 
     // First hit along direction (normalised inside) within distance. A ray starting inside a
     // collider hits it at distance 0 with the normal pointing back along the ray.
@@ -42,6 +50,9 @@ public:
     static int OverlapBoxAll(const Bounds& box, LayerMask mask, std::vector<Collider*>& out);
     static Collider* OverlapPoint(Vec2 point, LayerMask mask);
 
+    // Moves every collider and body to its transform now.
+    static void SyncTransforms();
+
     // Debug drawing of rays and collider outlines (drawn by the render layer when on).
     static bool DebugDraw();
     static void SetDebugDraw(bool on);
@@ -51,6 +62,9 @@ public:
     };
     static void DrawRay(Vec2 origin, Vec2 delta, Color color);  // kept for this frame when debug drawing is on
     static const std::vector<DebugLine>& DebugLines();
+    // Outlines of the enabled colliders (those touching view only, when given): solid green,
+    // triggers yellow, level geometry blue. Appends to out.
+    static void ColliderOutlines(std::vector<DebugLine>& out, const Bounds* view = nullptr);
 };
 
 }  // namespace ch

@@ -5,13 +5,14 @@
 
 namespace ch {
 namespace {
+// Never freed: textures held by other statics may be released after these would be gone.
 std::set<Texture::Impl*>& LiveTextures() {
-    static std::set<Texture::Impl*> live;
-    return live;
+    static auto* live = new std::set<Texture::Impl*>;
+    return *live;
 }
 std::set<SDL_Renderer*>& LiveRenderers() {
-    static std::set<SDL_Renderer*> live;
-    return live;
+    static auto* live = new std::set<SDL_Renderer*>;
+    return *live;
 }
 }  // namespace
 

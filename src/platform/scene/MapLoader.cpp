@@ -4,7 +4,9 @@
 #include <map>
 
 #include "platform/core/Paths.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/render/TilemapRenderer.hpp"
 #include "platform/scene/LevelGeometry.hpp"
 #include "platform/scene/PrefabLibrary.hpp"
 
@@ -28,6 +30,68 @@ Json PropertyValue(const TiledProperty& p, const TiledMap& map) {
     auto rel = abs.lexically_relative(data);
     if (!rel.empty() && rel.native().rfind("..", 0) != 0) return rel.generic_string();
     return abs.generic_string();
+}
+
+const TiledProperty* FindProperty(const std::vector<TiledProperty>& props, const std::string& name) {
+    for (auto& p : props)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+// One object per tile layer, drawn in layer order unless the layer says otherwise
+// (string property sortingLayer, int property order).
+void BuildTileLayers(World& world, const TiledMap& map, SceneBuilder& builder) {
+    int order = 0;
+    for (const auto& layer : map.layers) {
+        if (layer.kind != TiledLayer::Tiles) continue;
+        ++order;
+        if (!layer.visible) continue;
+        TileLayerData data;
+        data.name = layer.name;
+        data.width = layer.width;
+        data.height = layer.height;
+        data.gids = layer.gids;
+        for (const auto& ts : map.tilesets) {
+            if (ts.imagePath.empty()) continue;  // image collections are for objects
+            data.tilesets.push_back({ts.firstGid, ts.imagePath, ts.tileWidth, ts.tileHeight, ts.columns, ts.margin,
+                                     ts.spacing, ts.tileCount});
+        }
+        data.topLeft = map.ToWorld(static_cast<float>(layer.startX * map.tileWidth) + layer.offsetX,
+                                   static_cast<float>(layer.startY * map.tileHeight) + layer.offsetY);
+        data.cellSize = {1, 1};
+        data.pixelsPerUnit = static_cast<float>(map.tileWidth);
+        data.opacity = layer.opacity;
+        data.parallax = {layer.parallaxX, layer.parallaxY};
+        auto& obj = world.CreateObject(layer.name.empty() ? "Tiles" : layer.name);
+        obj.layer = std::max(0, Layers::NameToLayer("Ground"));
+        auto& r = obj.AddBehaviour<TilemapRenderer>();
+        r.orderInLayer = order * 10;
+        if (auto* p = FindProperty(layer.properties, "sortingLayer"); p && p->value.is_string())
+            r.sortingLayer = p->value.get<std::string>();
+        if (auto* p = FindProperty(layer.properties, "order"); p && p->value.is_number_integer())
+            r.orderInLayer = p->value.get<int>();
+        try {
+            r.SetLayer(std::move(data));
+        } catch (const DataError& e) {
+            builder.Error("layer '" + layer.name + "'", e.what());
+        }
+        builder.roots.push_back(&obj);
+    }
+}
+
+void BuildGeometry(World& world, const TiledMap& map, SceneBuilder& builder) {
+    std::vector<StaticShape> shapes;
+    try {
+        shapes = BuildLevelGeometry(map);
+    } catch (const DataError& e) {
+        builder.AddError(e.what());
+        return;
+    }
+    if (shapes.empty()) return;
+    auto& obj = world.CreateObject("LevelGeometry");
+    obj.layer = std::max(0, Layers::NameToLayer("Ground"));
+    (void)obj;
+    builder.roots.push_back(&obj);
 }
 
 void BuildObjects(World& world, const TiledMap& map, SceneBuilder& builder, std::map<int, SceneObject*>& byId) {

@@ -24,11 +24,15 @@ struct TiledProperty {
     std::string type;  // string, int, float, bool, color, file, object, class, list
     // Checked against the type on load: int and object hold an integer (object: an id on this map,
     // 0 = none), float a double even when written as 4, color the text "#AARRGGBB" or "#RRGGBB"
-    // (or "" for unset), file the path resolved against the file that holds it, class an object,
-    // list an array of {type, value, propertytype}.
+    // (or "" for unset), file a path relative to the map's folder (also when a tileset or template
+    // in another folder holds it), class an object, list an array of {type, value, propertytype}.
     nlohmann::json value;
     std::string propertyType;  // the custom type's name for class properties
 };
+
+// A point in a tile's pixels (origin top-left, w x h) through the gid's flips: anti-diagonal
+// first, then horizontal and vertical, as Tiled draws them.
+Vec2 FlipTilePoint(Vec2 p, uint32_t gid, float w, float h);
 
 // The property of that name, or null.
 const TiledProperty* FindProperty(const std::vector<TiledProperty>& properties, const std::string& name);
