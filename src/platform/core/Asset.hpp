@@ -14,6 +14,7 @@ struct Asset {
 
     T* Get() const { return ptr.get(); }
     T* operator->() const { return ptr.get(); }
+    T& operator*() const { return *ptr; }
     explicit operator bool() const { return ptr != nullptr; }
 
     // fn returns the asset, or null with a message in error.

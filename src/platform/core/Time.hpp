@@ -8,6 +8,7 @@ namespace ch {
 class Time final {
 public:
     static constexpr float kFixedStep = 1.f / 60.f;
+    static constexpr double kFixedStepExact = 1.0 / 60.0;
 
     static float DeltaTime() { return deltaTime_; }           // scaled seconds of this frame
     static float UnscaledDeltaTime() { return kFixedStep; }   // real seconds of this frame
@@ -21,8 +22,9 @@ public:
     // Engine only: begin the next fixed step.
     static void BeginFrame() {
         deltaTime_ = kFixedStep * timeScale_;
-        time_ += deltaTime_;
-        unscaledTime_ += kFixedStep;
+        // Accumulate in double steps of exactly 1/60 s so long runs do not drift.
+        time_ += kFixedStepExact * timeScale_;
+        unscaledTime_ += kFixedStepExact;
     }
     static void EndFrame() { ++frame_; }
     static void Reset() { deltaTime_ = 0; time_ = 0; unscaledTime_ = 0; timeScale_ = 1; frame_ = 0; }

@@ -6,6 +6,7 @@
 #include "platform/core/Paths.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/physics/LevelCollider.hpp"
 #include "platform/render/TilemapRenderer.hpp"
 #include "platform/scene/LevelGeometry.hpp"
 #include "platform/scene/PrefabLibrary.hpp"
@@ -30,12 +31,6 @@ Json PropertyValue(const TiledProperty& p, const TiledMap& map) {
     auto rel = abs.lexically_relative(data);
     if (!rel.empty() && rel.native().rfind("..", 0) != 0) return rel.generic_string();
     return abs.generic_string();
-}
-
-const TiledProperty* FindProperty(const std::vector<TiledProperty>& props, const std::string& name) {
-    for (auto& p : props)
-        if (p.name == name) return &p;
-    return nullptr;
 }
 
 // One object per tile layer, drawn in layer order unless the layer says otherwise
@@ -90,7 +85,17 @@ void BuildGeometry(World& world, const TiledMap& map, SceneBuilder& builder) {
     if (shapes.empty()) return;
     auto& obj = world.CreateObject("LevelGeometry");
     obj.layer = std::max(0, Layers::NameToLayer("Ground"));
-    (void)obj;
+    auto& level = obj.AddBehaviour<LevelCollider>();
+    // A layer may put its shapes on another physics layer (string property physicsLayer).
+    for (const auto& layer : map.layers) {
+        int physicsLayer = -1;
+        if (auto* p = FindProperty(layer.properties, "physicsLayer"); p && p->value.is_string()) {
+            physicsLayer = Layers::NameToLayer(p->value.get<std::string>());
+            if (physicsLayer < 0) builder.Error("layer '" + layer.name + "'", "unknown physicsLayer " + p->value.dump());
+        }
+        level.layerOfShapeLayer.push_back(physicsLayer);
+    }
+    level.shapes = std::move(shapes);
     builder.roots.push_back(&obj);
 }
 

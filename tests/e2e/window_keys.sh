@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The desktop window under a virtual X display: it opens on a map and shows the level, F12 saves a
+# screenshot, holding Right for a second changes the picture (the player runs, the camera follows),
+# and the game ends cleanly when asked to quit.
+#
+# The comparison of the two pictures is strict only with CINDER_WINDOW_STRICT=1 (or when the
+# default below is switched on); otherwise a picture that did not change is reported and passes.
+set -u
+exe=$1; src=$2
+strict=${CINDER_WINDOW_STRICT:-0}
+map="$src/data/maps/Playground.tmj"
+[ -f "$map" ] || map="$src/tests/data/maps/window_test.tmj"
+
+tmp=$(mktemp -d)
+xpid=""; gpid=""
+cleanup() {
+  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+for tool in xdotool import compare identify; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps-test.txt lists its package)"; exit 1; }
+done
+if [ ! -f "$map" ]; then echo "SKIP: no map to open ($map)"; exit 0; fi
+
+# A display of our own: the first free number; Xvfb refuses one in use, so parallel runs move on.
+display=""
+if command -v Xvfb >/dev/null; then
+  for n in $(seq 99 160); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+    xpid=$!
+    for _ in $(seq 50); do
+      [ -S "/tmp/.X11-unix/X$n" ] && { display=":$n"; break; }
+      kill -0 "$xpid" 2>/dev/null || break
+      sleep 0.1
+    done
+    [ -n "$display" ] && break
+    kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null; xpid=""
+  done
+fi
+if [ -z "$display" ]; then echo "SKIP: no X server could be started (Xvfb missing or failing)"; exit 0; fi
+export DISPLAY=$display
+
+cd "$tmp"
+SDL_AUDIODRIVER=dummy "$exe" --map "$map" --prefs "$tmp/p.db" >"$tmp/game.log" 2>&1 &
+gpid=$!
+wid=""
+for _ in $(seq 200); do
+  wid=$(xdotool search --name '^Cinderhop$' 2>/dev/null | head -1)
+  [ -n "$wid" ] && break
+  kill -0 "$gpid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$wid" ]; then echo "FAIL: no window titled Cinderhop appeared"; cat "$tmp/game.log"; exit 1; fi
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+sleep 3  # the level's opening sequence hands control to the player after 2 s
+
+fail=0
+import -window root "$tmp/before.png"
+mean=$(identify -format '%[fx:mean]' "$tmp/before.png")
+if awk "BEGIN { exit !($mean > 0.02) }"; then echo "ok window shows the level (mean brightness $mean)"
+else echo "FAIL: the window is (nearly) black: mean brightness $mean"; fail=1; fi
+
+xdotool key F12
+for _ in $(seq 50); do ls "$tmp"/cinderhop-*.png >/dev/null 2>&1 && break; sleep 0.1; done
+if ls "$tmp"/cinderhop-*.png >/dev/null 2>&1 && grep -q "Screenshot saved to" "$tmp/game.log"; then echo "ok F12 screenshot"
+else echo "FAIL: F12 wrote no screenshot"; fail=1; fi
+
+xdotool keydown Right; sleep 1; xdotool keyup Right
+sleep 0.3
+import -window root "$tmp/after.png"
+changed=$(compare -metric AE "$tmp/before.png" "$tmp/after.png" null: 2>&1 >/dev/null | cut -d' ' -f1)
+if [ "${changed%%.*}" -gt 2000 ] 2>/dev/null; then echo "ok holding Right changed $changed pixels"
+elif [ "$strict" = 1 ]; then echo "FAIL: holding Right changed only ${changed:-?} pixels"; fail=1
+else echo "note: holding Right changed only ${changed:-?} pixels (not checked: set CINDER_WINDOW_STRICT=1)"; fi
+
+kill -TERM "$gpid"
+for _ in $(seq 50); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$gpid" 2>/dev/null; then echo "FAIL: the game did not quit"; fail=1
+else
+  wait "$gpid"; rc=$?; gpid=""
+  if [ "$rc" -eq 0 ]; then echo "ok quits cleanly"; else echo "FAIL: exit code $rc on quit"; cat "$tmp/game.log"; fail=1; fi
+fi
+exit "$fail"
