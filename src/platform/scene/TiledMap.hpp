@@ -15,7 +15,7 @@ namespace ch {
 // Flag bits in the top of a gid; the rest is the global tile id.
 inline constexpr uint32_t kGidFlipH = 0x80000000u;
 inline constexpr uint32_t kGidFlipV = 0x40000000u;
-inline constexpr uint32_t kGidFlipD = 0x20000000u;     // anti-diagonal: with H/V, the 90° turns
+inline constexpr uint32_t kGidFlipD = 0x20000000u;      // anti-diagonal: with H/V, the 90° turns
 inline constexpr uint32_t kGidRotate120 = 0x10000000u;  // hexagonal maps only, still cleared
 inline constexpr uint32_t kGidFlags = 0xf0000000u;
 
@@ -54,9 +54,9 @@ struct TiledTile {
     int id = 0;
     std::string cls;
     std::vector<TiledProperty> properties;
-    std::vector<TiledShape> shapes;                // collision shapes
-    std::vector<std::pair<int, int>> animation;    // tile id, milliseconds
-    std::string imagePath;                         // image-collection tilesets only, resolved
+    std::vector<TiledShape> shapes;              // collision shapes
+    std::vector<std::pair<int, int>> animation;  // tile id, milliseconds
+    std::string imagePath;                       // image-collection tilesets only, resolved
     int imageWidth = 0, imageHeight = 0;
 };
 
@@ -79,11 +79,11 @@ struct TiledTileset {
 struct TiledObject {
     int id = 0;
     std::string name;
-    std::string cls;  // "type", falling back to "class"; a tile object inherits its tile's class
+    std::string cls;           // "type", falling back to "class"; a tile object inherits its tile's class
     std::string templatePath;  // resolved, "" when not an instance
     float x = 0, y = 0, width = 0, height = 0, rotation = 0;  // pixels as in the file
     bool visible = true;
-    uint32_t gid = 0;  // tile objects, with flip bits
+    uint32_t gid = 0;                          // tile objects, with flip bits
     TiledShape::Kind kind = TiledShape::Rect;  // a tile object is a Rect; a capsule too
     std::vector<Vec2> points;                  // Polygon, Polyline: pixels relative to x, y
     std::vector<TiledProperty> properties;     // tile, then template, then own: later wins

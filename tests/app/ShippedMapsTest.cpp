@@ -31,7 +31,13 @@ nlohmann::json Summary(const TiledMap& m) {
         nlohmann::json layer{{"name", l.name}, {"kind", static_cast<int>(l.kind)}, {"gids", l.gids}};
         for (auto& o : l.objects) {
             nlohmann::json props = nlohmann::json::object();
-            for (auto& p : o.properties) props[p.name] = p.value;
+            for (auto& p : o.properties) {
+                // File paths are written relative to the map's own place: compare where they lead.
+                if (p.type == "file" && p.value.is_string())
+                    props[p.name] = std::filesystem::weakly_canonical(std::filesystem::path(m.path).parent_path() /
+                                                                      p.value.get<std::string>()).string();
+                else props[p.name] = p.value;
+            }
             layer["objects"].push_back({{"id", o.id}, {"class", o.cls}, {"name", o.name},
                                         {"origin", {std::round(o.worldOrigin.x * 1000), std::round(o.worldOrigin.y * 1000)}},
                                         {"props", props}});
