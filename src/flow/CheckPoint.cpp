@@ -1,0 +1,22 @@
+#include "flow/CheckPoint.hpp"
+
+#include "motion/Player.hpp"
+#include "platform/core/TypeRegistry.hpp"
+
+namespace ch {
+
+CH_REGISTER(CheckPoint) {}
+
+void CheckPoint::SpawnPlayer(Player& player) {
+    Vec3 p = GetTransform().Position();
+    player.RespawnAt({p.x, p.y});
+    for (auto& ref : listListener)
+        if (auto* l = dynamic_cast<IPlayerRespawnListener*>(ref.Get()))
+            l->OnPlayerRespawnInThisCheckPoint(*this, player);
+}
+
+void CheckPoint::AssignOnjectToCheckPoint(IPlayerRespawnListener& listener) {
+    if (auto* b = dynamic_cast<Behaviour*>(&listener)) listListener.push_back(b);
+}
+
+}  // namespace ch

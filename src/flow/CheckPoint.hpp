@@ -1,0 +1,22 @@
+#pragma once
+// A marker along the level: the player has passed it once its x is to the right of the marker's.
+// The level manager hands it the respawn listeners it owns before the first frame.
+#include <vector>
+
+#include "flow/IPlayerRespawnListener.hpp"
+#include "platform/core/Behaviour.hpp"
+
+namespace ch {
+
+class Player;
+
+class CheckPoint final : public Behaviour {
+public:
+    // Behaviours only, so handles catch a listener destroyed since it was assigned.
+    std::vector<Ref<Behaviour>> listListener;
+
+    void SpawnPlayer(Player& player);
+    void AssignOnjectToCheckPoint(IPlayerRespawnListener& listener);
+};
+
+}  // namespace ch

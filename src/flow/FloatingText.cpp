@@ -1,0 +1,33 @@
+#include "flow/FloatingText.hpp"
+
+#include "platform/core/Time.hpp"
+#include "platform/core/TypeRegistry.hpp"
+#include "platform/core/World.hpp"
+#include "platform/ui/UIText.hpp"
+
+namespace ch {
+
+CH_REGISTER(FloatingText) {
+    t.Field("riseSpeed", &FloatingText::riseSpeed);
+    t.Field("lifeTime", &FloatingText::lifeTime);
+}
+
+void FloatingText::SetText(const std::string& text, Color color) {
+    color_ = color;
+    if (auto* label = Get<UIText>()) {
+        label->color = color;
+        label->SetText(text);
+    }
+}
+
+void FloatingText::OnUpdate() {
+    age_ += Time::DeltaTime();
+    GetTransform().localPosition.y += riseSpeed * Time::DeltaTime();
+    if (auto* label = Get<UIText>()) {
+        float left = lifeTime > 0 ? 1.f - age_ / lifeTime : 0.f;
+        label->color.a = color_.a * math::Clamp01(left);
+    }
+    if (age_ >= lifeTime) GetWorld().Destroy(Owner());
+}
+
+}  // namespace ch

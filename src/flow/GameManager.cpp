@@ -1,0 +1,183 @@
+#include "flow/GameManager.hpp"
+
+#include "flow/FloatingText.hpp"
+#include "flow/GlobalValue.hpp"
+#include "flow/LevelManager.hpp"
+#include "flow/SoundManager.hpp"
+#include "motion/Player.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/StateReport.hpp"
+#include "platform/core/World.hpp"
+#include "platform/prefs/Prefs.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/ui/UIRect.hpp"
+
+namespace ch {
+
+CH_REGISTER(GameManager) {
+    t.Field("zeroLiveAction", &GameManager::zeroLiveAction);
+    t.Field("FadeInEffect", &GameManager::FadeInEffect);
+    t.Field("FloatingText", &GameManager::FloatingText);
+    t.Field("defaultLive", &GameManager::defaultLive);
+    t.Field("defaultBullet", &GameManager::defaultBullet);
+    t.Op("StartGame", &GameManager::StartGame);
+    t.Op("GameFinish", &GameManager::GameFinish);
+    t.Op("GameOver", &GameManager::GameOver);
+    t.Op("GotoCheckPoint", &GameManager::GotoCheckPoint);
+    t.Op("SaveCheckPoint", &GameManager::SaveCheckPoint);
+}
+
+namespace {
+
+[[maybe_unused]] const bool kGameSection = StateReport::AddSection("game", [](World& world) -> nlohmann::json {
+    auto* gm = world.FindFirst<GameManager>();
+    if (!gm) return nullptr;
+    return {{"state", FieldCodec<GameState>::Write(gm->State)},
+            {"point", gm->Point},
+            {"coin", gm->Coin},
+            {"bullet", gm->Bullet},
+            {"isNoLives", gm->isNoLives}};
+});
+
+}  // namespace
+
+int GameManager::SavedLives() const { return Prefs::GetInt(GlobalValue::Lives, defaultLive); }
+void GameManager::SavedLives(int value) { Prefs::SetInt(GlobalValue::Lives, value); }
+int GameManager::SavedCoins() const { return Prefs::GetInt(GlobalValue::Coins, 0); }
+void GameManager::SavedCoins(int value) { Prefs::SetInt(GlobalValue::Coins, value); }
+int GameManager::SavedPoints() const { return Prefs::GetInt(GlobalValue::Points, 0); }
+void GameManager::SavedPoints(int value) { Prefs::SetInt(GlobalValue::Points, value); }
+int GameManager::SavedBullets() const { return Prefs::GetInt(GlobalValue::Bullets, defaultBullet); }
+void GameManager::SavedBullets(int value) { Prefs::SetInt(GlobalValue::Bullets, value); }
+
+ch::Player* GameManager::Player() const { return player_.Get(); }
+
+void GameManager::OnCreate() {
+    instance_ = this;
+    State = GameState::Menu;
+    player_ = GetWorld().FindFirst<ch::Player>();
+    // The character holder's picked template (when one is picked) goes to SwapPlaceholder here.
+}
+
+void GameManager::OnStart() {
+    // The in-game menu manager is looked up here too, once it exists.
+    soundManager = GetWorld().FindFirst<SoundManager>();
+    LoadCounters();
+}
+
+void GameManager::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void GameManager::SwapPlaceholder(const Template& character) {
+    ch::Player* placeholder = player_.Get();
+    if (!character || !placeholder) return;
+    Transform& t = placeholder->GetTransform();
+    SceneObject* copy = character.Spawn(GetWorld(), t.Position(), t.Rotation());
+    if (!copy) return;  // the spawn logged why; the placeholder stays the player
+    ch::Player* picked = copy->GetInChildren<ch::Player>();
+    if (!picked) {
+        Log::Error("Character '{}' has no Player: the placed player stays", character.name);
+        GetWorld().Destroy(*copy);
+        return;
+    }
+    GetWorld().Destroy(placeholder->Owner());
+    player_ = picked;
+}
+
+void GameManager::LoadCounters() {
+    Coin = SavedCoins();
+    Bullet = SavedBullets();
+    Point = SavedPoints();
+}
+
+void GameManager::SaveCheckPoint() {
+    savePointCheckPoint = Point;
+    saveCoinCheckPoint = Coin;
+    saveBulletCheckPoint = Bullet;
+}
+
+void GameManager::RestoreCheckPoint() {
+    // The points are the only sign that a snapshot was taken.
+    if (savePointCheckPoint != 0) {
+        Point = savePointCheckPoint;
+        State = GameState::Playing;
+        Coin = saveCoinCheckPoint;
+        Bullet = saveBulletCheckPoint;
+    } else {
+        LoadCounters();
+    }
+}
+
+void GameManager::ShowFloatingText(const std::string& text, Vec2 positon, Color color) {
+    if (!FloatingText) return;
+    SceneObject* copy = FloatingText.Spawn(GetWorld(), Vec3(positon));
+    if (!copy) return;
+    // The copy goes under the in-game menu's object once the menus exist; until then it is a
+    // screen-space object of its own.
+    if (auto* rect = copy->Get<UIRect>()) {
+        if (Camera* cam = Camera::Main()) rect->SetScreenPosition(cam->WorldToScreen(Vec3(positon)));
+    }
+    if (auto* label = copy->Get<ch::FloatingText>()) label->SetText(text, color);
+}
+
+void GameManager::StartGame() {
+    State = GameState::Playing;
+    if (auto* lm = LevelManager::Instance()) lm->StartGame();
+}
+
+void GameManager::GameFinish() {
+    State = GameState::Finish;
+    if (auto* p = Player()) p->GameFinish();
+    // The level-finished screen of the in-game menu opens here.
+    if (auto* sm = soundManager.Get()) SoundManager::PlaySfx(sm->soundGamefinish, 0.5f);
+
+    SavedCoins(Coin);
+    SavedPoints(Point);
+    SavedBullets(Bullet);
+
+    int world = GlobalValue::worldPlaying;
+    auto* lm = LevelManager::Instance();
+    if (lm && lm->isLastLevelOfWorld) {
+        Log::Info("dddddddddddddddddddeve " + std::to_string(world));
+        // Unconditional: a higher world reached before is overwritten.
+        Prefs::SetInt(GlobalValue::WorldReached, world + 1);
+        Log::Info(
+            "Completed the last level, if this is not the final level, please uncheck isLastLevelOfWorld in "
+            "LevelManager script" +
+            std::to_string(world));
+        return;  // no advertisement after the last level of a world
+    }
+    std::string key = GlobalValue::LevelKey(world);
+    int reached = Prefs::GetInt(key, 1);
+    if (reached == GlobalValue::levelPlaying) {
+        Prefs::SetInt(key, reached + 1);
+        Log::Info("Unlock new level");
+    }
+    // A full-screen advertisement is offered here once the ads component exists.
+}
+
+void GameManager::GameOver() {
+    State = GameState::Dead;
+    SavedLives(SavedLives() - 1);
+    // The game-over screen of the in-game menu opens here.
+    if (auto* sm = soundManager.Get()) SoundManager::PlaySfx(sm->soundGameover, 0.5f);
+    if (SavedLives() <= 0) {
+        isNoLives = true;
+        if (zeroLiveAction != ZeroLivesAction::ResetAllWorlds) {
+            SavedBullets(defaultBullet);
+            SavedLives(defaultLive);
+            SavedPoints(0);
+        }
+    }
+    // Every death offers a full-screen advertisement here once the ads component exists.
+}
+
+void GameManager::GotoCheckPoint() {
+    State = GameState::Playing;
+    RestoreCheckPoint();
+    if (auto* lm = LevelManager::Instance()) lm->GotoCheckPoint();
+    if (FadeInEffect) FadeInEffect.Spawn(GetWorld(), Vec3{});
+}
+
+}  // namespace ch

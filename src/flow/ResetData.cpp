@@ -1,0 +1,46 @@
+#include "flow/ResetData.hpp"
+
+#include <limits>
+
+#include "flow/GlobalValue.hpp"
+#include "flow/SoundManager.hpp"
+#include "platform/core/TypeRegistry.hpp"
+#include "platform/core/World.hpp"
+#include "platform/prefs/Prefs.hpp"
+#include "platform/scene/SceneManager.hpp"
+
+namespace ch {
+
+CH_REGISTER(ResetData) {
+    t.Op("Reset", &ResetData::Reset);
+    t.Op("UnlockAll", &ResetData::UnlockAll);
+}
+
+void ResetData::OnStart() {
+    soundManager = GetWorld().FindFirst<SoundManager>();
+    // The character holder looks up the picked character again here once it exists, so that it
+    // matches the store after a reset or an unlock reloaded the scene.
+}
+
+void ResetData::Reset() {
+    Prefs::DeleteAll();
+    ReloadScene();
+}
+
+void ResetData::UnlockAll() {
+    Prefs::SetInt(GlobalValue::WorldReached, std::numeric_limits<int>::max());
+    for (int world = 1; world <= 99; ++world) Prefs::SetInt(GlobalValue::LevelKey(world), 10000);
+    ReloadScene();
+}
+
+void ResetData::ReloadScene() {
+    // The loading screen is shown here once it exists.
+    int index = SceneManager::ActiveSceneIndex();
+    if (index >= 0)
+        SceneManager::LoadSceneAsync(index);
+    else
+        SceneManager::ReloadActive();  // a map opened by path has no build index
+    if (auto* sm = soundManager.Get()) SoundManager::PlaySfx(sm->soundClick);
+}
+
+}  // namespace ch
