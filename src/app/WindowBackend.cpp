@@ -42,6 +42,9 @@ int RunWindowed(Game& game) {
         return 2;
     }
     Input::SetPointerTransform([&window](Vec2 p) { return window.ToScreen(p); });
+    struct ForgetWindow {
+        ~ForgetWindow() { Input::SetPointerTransform({}); }
+    } forget;
 
     const double step = Time::kFixedStep;
     double last = Window::Seconds(), pending = 0;

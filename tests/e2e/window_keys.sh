@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The desktop window under a virtual X display: it opens on a map and shows the level, F12 saves a
-# screenshot, holding Right for a second changes the picture (the player runs, the camera follows),
-# and the game ends cleanly when asked to quit.
+# screenshot, holding Right changes the picture (the player runs, the camera follows), and the
+# game ends cleanly when asked to quit.
 #
-# The comparison of the two pictures is strict only with CINDER_WINDOW_STRICT=1 (or when the
-# default below is switched on); otherwise a picture that did not change is reported and passes.
+# The picture must change when the map has a Player; CINDER_WINDOW_STRICT=1 or 0 forces the
+# check on or off (off: a picture that did not change is only reported).
 set -u
 exe=$1; src=$2
-strict=${CINDER_WINDOW_STRICT:-0}
 map="$src/data/maps/Playground.tmj"
 [ -f "$map" ] || map="$src/tests/data/maps/window_test.tmj"
+strict=0
+grep -Eq '"(type|class)": *"Player"' "$map" 2>/dev/null && strict=1
+strict=${CINDER_WINDOW_STRICT:-$strict}
 
 tmp=$(mktemp -d)
 xpid=""; gpid=""
@@ -70,13 +72,19 @@ for _ in $(seq 50); do ls "$tmp"/cinderhop-*.png >/dev/null 2>&1 && break; sleep
 if ls "$tmp"/cinderhop-*.png >/dev/null 2>&1 && grep -q "Screenshot saved to" "$tmp/game.log"; then echo "ok F12 screenshot"
 else echo "FAIL: F12 wrote no screenshot"; fail=1; fi
 
-xdotool keydown Right; sleep 1; xdotool keyup Right
-sleep 0.3
-import -window root "$tmp/after.png"
-changed=$(compare -metric AE "$tmp/before.png" "$tmp/after.png" null: 2>&1 >/dev/null | cut -d' ' -f1)
-if [ "${changed%%.*}" -gt 2000 ] 2>/dev/null; then echo "ok holding Right changed $changed pixels"
+# Held until the picture changes, for up to 6 s: a loaded machine may run the opening late.
+xdotool keydown Right
+changed=0
+for _ in $(seq 12); do
+  sleep 0.5
+  import -window root "$tmp/after.png"
+  changed=$(compare -metric AE "$tmp/before.png" "$tmp/after.png" null: 2>&1 >/dev/null | cut -d' ' -f1)
+  [ "${changed%%.*}" -gt 4000 ] 2>/dev/null && break
+done
+xdotool keyup Right
+if [ "${changed%%.*}" -gt 4000 ] 2>/dev/null; then echo "ok holding Right changed $changed pixels"
 elif [ "$strict" = 1 ]; then echo "FAIL: holding Right changed only ${changed:-?} pixels"; fail=1
-else echo "note: holding Right changed only ${changed:-?} pixels (not checked: set CINDER_WINDOW_STRICT=1)"; fi
+else echo "note: holding Right changed only ${changed:-?} pixels (not checked: the map has no Player)"; fi
 
 kill -TERM "$gpid"
 for _ in $(seq 50); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done

@@ -1,0 +1,42 @@
+#pragma once
+// A button: a press and release over it clicks it, which calls the operation `onClick` by name
+// on every behaviour of `target` (its own object when unset). onPointerDown and onPointerUp are
+// called the same way when a pointer goes down on it and when that pointer is released, wherever
+// (on-screen controls); every pointer (mouse, each finger) presses its own button. While pressed
+// the graphic on its object is tinted with pressedColor; not interactable, with disabledColor.
+#include <string>
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Math.hpp"
+
+namespace ch {
+
+class UIButton final : public Behaviour {
+public:
+    Ref<SceneObject> target;
+    std::string onClick;
+    std::string onPointerDown;
+    std::string onPointerUp;
+    bool interactable = true;
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1.f};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    void OnCreate() override;
+    void OnDisable() override;
+
+    // Calls onClick as a press would; false (nothing called) when the button is inactive or not
+    // interactable.
+    bool Click();
+    bool Pressed() const { return presses_ > 0; }
+    Color Tint() const;
+
+    // Engine only: the canvas's pointer handling.
+    void PointerDown();
+    void PointerUp(bool over);
+
+private:
+    void Send(const std::string& op, const char* what);
+    int presses_ = 0;
+};
+
+}  // namespace ch

@@ -1,0 +1,25 @@
+#pragma once
+// The canvas's per-world work: drawing every interface graphic after the world, and handing the
+// pointers of each step to the buttons under them.
+#include <vector>
+
+#include "platform/core/Math.hpp"
+#include "platform/ui/UiList.hpp"
+
+namespace ch {
+
+class World;
+class UIButton;
+class UIGraphic;
+
+class UiSystem final {
+public:
+    // Makes sure the world hands pointers to its buttons (buttons call it when created).
+    static void Attach(World& world);
+    // Active graphics in drawing order.
+    static std::vector<UIGraphic*> DrawOrder(World& world);
+    // The button a press at this screen point would go to, if any.
+    static UIButton* ButtonAt(World& world, Vec2 screen);
+};
+
+}  // namespace ch
