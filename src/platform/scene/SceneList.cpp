@@ -1,24 +1,14 @@
 #include "platform/scene/SceneList.hpp"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/DataError.hpp"
+#include "platform/core/JsonFile.hpp"
 
 namespace ch {
 
 SceneList SceneList::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw DataError(path + ": cannot open the scene list");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw DataError(path + ": malformed JSON: " + e.what());
-    }
+    nlohmann::json j = ReadJsonFile(path, "scene list");
     SceneList list;
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
         throw DataError(path + ": expected an object with a \"scenes\" list");

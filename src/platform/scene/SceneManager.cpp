@@ -1,11 +1,10 @@
 #include "platform/scene/SceneManager.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/DataError.hpp"
+#include "platform/core/JsonFile.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Paths.hpp"
 #include "platform/scene/MapLoader.hpp"
@@ -95,15 +94,11 @@ std::string SceneManager::LoadFileNow(World& world, const std::string& path, con
         MapLoader::Build(world, map, builder);
         builder.LogErrors();
     } else {
-        std::ifstream in(path);
-        if (!in) return path + ": cannot open the scene file";
-        std::stringstream ss;
-        ss << in.rdbuf();
         nlohmann::json j;
         try {
-            j = nlohmann::json::parse(ss.str());
-        } catch (const nlohmann::json::parse_error& e) {
-            return path + ": malformed JSON: " + e.what();
+            j = ReadJsonFile(path, "scene file");
+        } catch (const DataError& e) {
+            return e.what();
         }
         const nlohmann::json* objects = j.is_array() ? &j : (j.is_object() && j.contains("objects") ? &j["objects"] : nullptr);
         if (!objects || !objects->is_array()) return path + ": a scene is a list of objects (or {\"objects\": [...]})";
