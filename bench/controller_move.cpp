@@ -67,7 +67,9 @@ struct Scene {
         Time::Reset();
         SceneObject& level = world.CreateObject("Level");
         level.layer = Layers::NameToLayer("Ground");
+        world.BeginBuild();
         level.AddBehaviour<LevelCollider>().shapes = Level();
+        world.EndBuild();
     }
     Controller2D& Body(Vec2 feet) {
         SceneObject& o = world.CreateObject("Body");
@@ -84,9 +86,12 @@ enum Where { Flat, Slope, Wall };
 
 Vec2 Start(Where w) {
     switch (w) {
-        case Flat: return {10.5f, kSkin / 2};
-        case Slope: return {19.6f, 0.5f};   // foot of a ramp, climbing
-        case Wall: return {59.6f, kSkin / 2};  // against a wall, pushing into it
+        case Flat:
+            return {10.5f, kSkin / 2};
+        case Slope:
+            return {19.65f, kSkin / 2};  // at the foot of a ramp, climbing it
+        case Wall:
+            return {59.62f, kSkin / 2};  // beside a wall, pushing into it
     }
     return {};
 }
@@ -135,7 +140,7 @@ void BM_RawRays(benchmark::State& state) {
                 Physics2D::Raycast(o.bottomRight + Vec2{0, c.horizontalRaySpacing * float(i)}, {1, 0}, 0.065f, mask));
         for (int i = 0; i < 4; ++i)
             benchmark::DoNotOptimize(Physics2D::Raycast(o.bottomLeft + Vec2{c.verticalRaySpacing * float(i) + 0.05f, 0},
-                                                        {0, climbs ? 1.f : -1.f}, 0.025f, mask));
+                                                        {0, climbs ? 1.f : -1.f}, climbs ? 0.05f : 0.025f, mask));
         if (climbs) benchmark::DoNotOptimize(Physics2D::Raycast(o.bottomRight + Vec2{0, 0.035f}, {1, 0}, 0.05f, mask));
         benchmark::DoNotOptimize(Physics2D::Raycast(o.bottomRight, {0, -1}, 0.35f, mask));
     }
@@ -169,3 +174,4 @@ BENCHMARK(BM_FrameOfCharacters)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ch
+BENCHMARK_MAIN();

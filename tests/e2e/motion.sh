@@ -15,7 +15,7 @@ run() { # name, frames, script text
 }
 run jump 200 '60 down Space\n'
 run run 240 '30 down Right\n200 up Right\n'
-python3 - <<'PY' || fail=1
+[ "$fail" -eq 0 ] && { python3 - <<'PY' || fail=1; }
 import json
 def trace(name):
     return [json.loads(l) for l in open(name + ".jsonl")]

@@ -1,0 +1,249 @@
+#include <cmath>
+
+#include "level/BackGroundController.hpp"
+#include "level/CameraFadeInEffect.hpp"
+#include "level/CameraFollow.hpp"
+#include "level/FollowObject.hpp"
+#include "level/ResetBoundCamera.hpp"
+#include "motion/MotionWorld.hpp"
+#include "motion/Player.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Screen.hpp"
+
+namespace ch::test {
+namespace {
+
+TEST(FocusArea, MovesOnlyWhenPushedByTheOverlap) {
+    using FocusArea = CameraFollow::FocusArea;
+    FocusArea area(Bounds{{-0.5f, 0}, {0.5f, 1}}, {3, 5});
+    EXPECT_EQ(area.centre, (Vec2{0, 2.5f}));
+
+    area.Update({{0.4f, 0}, {1.4f, 1}});  // still inside
+    EXPECT_EQ(area.centre, (Vec2{0, 2.5f}));
+    EXPECT_EQ(area.velocity, (Vec2{0, 0}));
+
+    area.Update({{1.5f, 0}, {2.5f, 1}});  // one unit past the right edge
+    EXPECT_NEAR(area.centre.x, 1, 1e-6f);
+    EXPECT_NEAR(area.velocity.x, 1, 1e-6f);
+
+    area.Update({{1.5f, 5}, {2.5f, 6.5f}});  // up through the top
+    EXPECT_NEAR(area.velocity.y, 1.5f, 1e-6f);
+    EXPECT_NEAR(area.centre.y, 4, 1e-6f);
+
+    area.Update({{-3, 0}, {-2, 1}});  // down and left together
+    EXPECT_NEAR(area.velocity.x, -2.5f, 1e-6f);
+    EXPECT_NEAR(area.velocity.y, -1.5f, 1e-6f);
+}
+
+// A level 100 x 30 with a floor at y = 5, a player and a following camera.
+class CameraTest : public MotionWorld {
+protected:
+    CameraTest() { Screen::SetSize(1280, 720); }
+
+    // bounds: 0 none, 1 set on the camera, 2 only tagged as the level's bounds box.
+    void Build(Vec2 feet, Vec2 focusAreaSize = {3, 5}, int bounds = 1) {
+        Solid({-10, 4}, {110, 5});
+        SceneObject& box = W().CreateObject("Bounds");
+        if (bounds == 2) box.tag = "CameraBounds";
+        box.transform.localPosition = Vec3{50, 15, 0};
+        auto& bc = box.AddBehaviour<BoxCollider>();
+        bc.size = {100, 30};
+        bc.isTrigger = true;
+
+        SceneObject& po = W().CreateObject("Player");
+        po.layer = Layer("Player");
+        po.transform.localPosition = Vec3{feet.x, feet.y, 0};
+        W().BeginBuild();
+        auto& pb = po.AddBehaviour<BoxCollider>();
+        pb.size = {1, 1};
+        pb.offset = {0, 0.5f};
+        po.AddBehaviour<Controller2D>().collisionMask = LayerMask::Of(Layer("Ground"));
+        po.AddBehaviour<Animator>();
+        player = &po.AddBehaviour<Player>();
+        W().EndBuild();
+
+        SceneObject& co = W().CreateObject("Camera");
+        W().BeginBuild();
+        camera = &co.AddBehaviour<Camera>();
+        follow = &co.AddBehaviour<CameraFollow>();
+        follow->focusAreaSize = focusAreaSize;
+        follow->lookAheadDstX = 4;
+        follow->lookSmoothTimeX = 0.5f;
+        follow->verticalSmoothTime = 0.2f;
+        if (bounds == 1) follow->Bounds = &bc;
+        W().EndBuild();
+        Step();
+    }
+    float CamX() const { return camera->GetTransform().Position().x; }
+    float CamY() const { return camera->GetTransform().Position().y; }
+
+    Player* player = nullptr;
+    Camera* camera = nullptr;
+    CameraFollow* follow = nullptr;
+};
+
+TEST_F(CameraTest, WalkingInsideTheAreaLeavesTheCameraStill) {
+    Build({50, 5});
+    const float x = CamX();
+    player->GetTransform().Translate({0.9f, 0, 0});  // the area is 3 wide around a 1-wide box
+    Step();
+    EXPECT_FLOAT_EQ(CamX(), x);
+    player->GetTransform().Translate({1.1f, 0, 0});  // one unit past the right edge
+    Step();
+    EXPECT_NEAR(CamX() - follow->CurrentLookAheadX(), x + 1, 1e-4f);
+}
+
+// Running right eases the look-ahead toward +lookAheadDstX; letting go while the area still moves
+// sets the target a quarter of the remaining way, once.
+TEST_F(CameraTest, LookAheadQuarterRule) {
+    Build({30, 5});
+    player->MoveRight();
+    Step(40);
+    EXPECT_FLOAT_EQ(follow->TargetLookAheadX(), 4);
+    const float current = follow->CurrentLookAheadX();
+    ASSERT_GT(current, 0.5f);
+    ASSERT_LT(current, 3.5f);
+
+    player->StopMove();
+    Step();
+    ASSERT_GT(follow->Focus().velocity.x, 0) << "the area must still be moving";
+    const float expected = current + (4 - current) / 4;
+    EXPECT_NEAR(follow->TargetLookAheadX(), expected, 1e-5f);
+    const float target = follow->TargetLookAheadX();
+    Step(120);
+    EXPECT_FLOAT_EQ(follow->TargetLookAheadX(), target);
+    EXPECT_NEAR(follow->CurrentLookAheadX(), target, 0.05f);
+}
+
+TEST_F(CameraTest, StaysInsideTheBounds) {
+    Build({1, 5});
+    const float halfHeight = camera->orthographicSize, halfWidth = halfHeight * 1280.f / 720.f;
+    player->MoveLeft();
+    Step(60);
+    EXPECT_FLOAT_EQ(CamX(), 0 + halfWidth);
+    EXPECT_GE(CamY(), halfHeight);
+    EXPECT_EQ(camera->GetTransform().Position().z, -10);
+
+    // Past the left limit moved by a trigger the camera stays right of it.
+    SceneObject& gate = W().CreateObject("Gate");
+    gate.transform.localPosition = Vec3{40, 5, 0};
+    auto& reset = gate.AddBehaviour<ResetBoundCamera>();
+    reset.OnTriggerEnter(*player->Owner().Get<BoxCollider>());
+    EXPECT_EQ(follow->_min, (Vec2{40, 5}));
+    EXPECT_FALSE(gate.ActiveSelf());
+    Step(2);
+    EXPECT_FLOAT_EQ(CamX(), 40 + halfWidth);
+}
+
+TEST_F(CameraTest, NoBoundsNoFollowing) {
+    Log::Clear();
+    Build({50, 5}, {3, 5}, 0);
+    EXPECT_TRUE(Log::Contains("Add the Bounds object (BoxCollider2D) to limit the camera"));
+    EXPECT_FALSE(follow->isFollowing);
+    const Vec3 at = camera->GetTransform().Position();
+    Step(10);
+    EXPECT_EQ(camera->GetTransform().Position(), at);
+}
+
+TEST_F(CameraTest, FindsTheOneTaggedBoundsBox) {
+    Build({1, 5}, {3, 5}, 2);
+    EXPECT_TRUE(follow->isFollowing);
+    EXPECT_EQ(follow->_min, (Vec2{0, 0}));
+    EXPECT_EQ(follow->_max, (Vec2{100, 30}));
+}
+
+// The vertical follow eases toward the focus and never passes it, at several frame lengths.
+TEST_F(CameraTest, VerticalFollowNeverOvershoots) {
+    for (float scale : {0.5f, 1.f, 2.f, 4.f}) {
+        World fresh;
+        Time::Reset();
+        Build({50, 5}, {3, 2});
+        Step(30);
+        const float start = CamY();
+        player->GetTransform().Translate({0, 9, 0});
+        player->controller->HandlePhysic = false;
+        player->velocity = {};
+        Time::SetTimeScale(scale);
+        Step();
+        player->GetTransform().SetPosition({50, 14, 0});
+        float last = CamY();
+        for (int i = 0; i < int(120 / scale); ++i) {
+            player->GetTransform().SetPosition({50, 14, 0});
+            player->velocity = {};
+            Step();
+            EXPECT_GE(CamY(), last - 1e-5f) << scale;
+            last = CamY();
+        }
+        const float focusY = follow->Focus().centre.y + follow->verticalOffset;
+        EXPECT_LE(last, focusY + 1e-4f) << scale;
+        EXPECT_NEAR(last, focusY, 0.05f) << scale;
+        EXPECT_GT(last, start + 5) << scale;
+    }
+}
+
+using SceneEffectTest = MotionWorld;
+
+TEST_F(SceneEffectTest, FadeInColourAndEnd) {
+    SceneObject& o = W().CreateObject("Fade");
+    W().BeginBuild();
+    auto& fade = o.AddBehaviour<CameraFadeInEffect>();
+    fade.color = {1, 1, 1, 1};
+    fade.time = 1;
+    W().EndBuild();
+    Step(30);  // 0.5 s
+    const Color c = fade.CurrentColor();
+    for (float ch : {c.r, c.g, c.b, c.a}) EXPECT_NEAR(ch, 0.5f, 1e-4f);
+    EXPECT_EQ(o.Get<ScreenOverlay>()->color, c);
+    Handle h = o.GetHandle();
+    Step(29);
+    EXPECT_NE(Object::Resolve(h), nullptr);
+    Step(2);
+    EXPECT_EQ(Object::Resolve(h), nullptr);
+}
+
+TEST_F(SceneEffectTest, BackgroundScrollsWithTheCamera) {
+    struct Case {
+        float moved, offset;
+    };
+    for (Case k : {Case{5, 0.5f}, Case{-5, -0.5f}, Case{12, 0.2f}, Case{0, 0}}) {
+        World fresh;
+        Time::Reset();
+        SceneObject& cam = W().CreateObject("Camera");
+        cam.AddBehaviour<Camera>();
+        SceneObject& layer = W().CreateObject("Layer");
+        auto& r = layer.AddBehaviour<SpriteRenderer>();
+        SceneObject& bg = W().CreateObject("Backgrounds");
+        W().BeginBuild();
+        auto& c = bg.AddBehaviour<BackGroundController>();
+        c.Background = &r;
+        c.speedBG = 0.1f;
+        W().EndBuild();
+        Step();
+        cam.transform.Translate({k.moved, 3, 0});
+        Step();
+        EXPECT_NEAR(r.textureOffset.x, k.offset, 1e-5f) << k.moved;
+        EXPECT_EQ(r.textureOffset.y, 0);
+    }
+}
+
+TEST_F(SceneEffectTest, FollowObjectPerAxis) {
+    SceneObject& target = W().CreateObject("Target");
+    SceneObject& o = W().CreateObject("Follower");
+    o.transform.localPosition = Vec3{1, 2, 7};
+    W().BeginBuild();
+    auto& f = o.AddBehaviour<FollowObject>();
+    f.target = &target;
+    f.offset = {0.5f, -1};
+    f.followX = false;
+    W().EndBuild();
+    target.transform.localPosition = Vec3{10, 20, 30};
+    Step();
+    EXPECT_EQ(o.transform.Position(), (Vec3{1, 19, 7}));
+    f.followX = true;
+    Step();
+    EXPECT_EQ(o.transform.Position(), (Vec3{10.5f, 19, 7}));
+}
+
+}  // namespace
+}  // namespace ch::test
