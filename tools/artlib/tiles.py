@@ -189,19 +189,27 @@ def face80_x(h, up_right):
 
 
 def slope80_polygons(up_right):
-    """Collision polygons (tile pixels, y down) of the foot and pieces 0..5."""
+    """Collision polygons (tile pixels, y down) of the foot and pieces 0..5.
+
+    The faces lean a hair under 80 degrees (79.995) so that rounding the points can never tip a
+    piece past the steepest slope a character climbs; the drawn face differs by well under a pixel.
+    """
     out = []
+    tan_c = math.tan(math.radians(79.995))
     s = STRIP_SLIVER * T
-    y_cross = T - (STRIP_SLIVER * TAN80) * T            # where the face crosses the column edge in row 0
+    y_cross = T - s * tan_c                             # where the face crosses the column edge in row 0
+
+    def face_x(h):
+        return -STRIP_SLIVER + h / tan_c
     foot = [(T - s, T), (T, y_cross), (T, T)]
     out.append(foot)
     for k in range(STRIP_H):
-        xb = face80_x(k, True) * T
-        xt = face80_x(k + 1, True) * T
+        xb = face_x(k) * T
+        xt = face_x(k + 1) * T
         if k == 0:
             pts = [(0, y_cross), (xt, 0), (T, 0), (T, T), (0, T)]
         elif k == STRIP_H - 1:
-            pts = [(xb, T), (T, 0), (T, T)]
+            pts = [(xb, T), (T, max(0.0, T - (T - xb) * tan_c)), (T, T)]
         else:
             pts = [(xb, T), (xt, 0), (T, 0), (T, T)]
         out.append(pts)
