@@ -122,6 +122,8 @@ void GameManager::ShowFloatingText(const std::string& text, Vec2 positon, Color 
 }
 
 void GameManager::StartGame() {
+    // The menu's opening ends on its own clock: a life lost or a level won during it stays so.
+    if (State == GameState::Dead || State == GameState::Finish) return;
     State = GameState::Playing;
     if (auto* lm = LevelManager::Instance()) lm->StartGame();
 }

@@ -99,7 +99,14 @@ void LevelManager::OnUpdate() {
     if (auto* gm = GameManager::Instance()) gm->SaveCheckPoint();
 }
 
-void LevelManager::StartGame() { StartRoutine(CountDown()); }
+void LevelManager::StartGame() { RestartCountDown(); }
+
+// A return within a second of a death comes before the running count has seen the death; two
+// counts would then take two seconds a second.
+void LevelManager::RestartCountDown() {
+    if (countDown_) StopRoutine(countDown_);
+    countDown_ = StartRoutine(CountDown());
+}
 
 Routine LevelManager::CountDown() {
     // Ends at the first second that finds the game not being played; StartGame and
@@ -130,7 +137,7 @@ void LevelManager::GotoCheckPoint() {
     if (CheckPoint* cp = _checkpoints[_currentCheckpointIndex].Get(); cp && Player()) cp->SpawnPlayer(*Player());
     if (auto* cam = Camera.Get()) cam->isFollowing = true;
     currentTimer = saveTimerCheckPoint;
-    StartRoutine(CountDown());
+    RestartCountDown();
 }
 
 }  // namespace ch

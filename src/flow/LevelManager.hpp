@@ -51,6 +51,7 @@ public:
 
 private:
     Routine BeginGame(float time);
+    void RestartCountDown();
     Routine CountDown();
 
     Ref<ch::Player> player_;
@@ -58,6 +59,7 @@ private:
     std::vector<Ref<CheckPoint>> _checkpoints;
     int _currentCheckpointIndex = -1;
     int saveTimerCheckPoint = 0;
+    int countDown_ = 0;  // routine id of the running count
 
     static inline LevelManager* instance_ = nullptr;
 };

@@ -56,10 +56,12 @@ Routine MenuStandIn::Continue() {
     if (!gm || gm->State != GameState::Dead) co_return;
     // The last level of a world starts over instead of returning to a checkpoint.
     auto* lm = LevelManager::Instance();
-    if (lm && lm->isLastLevelOfWorld)
+    if (lm && lm->isLastLevelOfWorld) {
+        Time::SetTimeScale(1);  // every scene change out of a level runs the next one at full speed
         SceneManager::ReloadActive();
-    else
+    } else {
         gm->GotoCheckPoint();
+    }
 }
 
 void MenuStandIn::Show(const std::string& text) {

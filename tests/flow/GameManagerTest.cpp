@@ -188,6 +188,26 @@ TEST_F(GameManagerTest, StateFollowsTheGame) {
     EXPECT_EQ(test::Played("levelfinished"), 2);
 }
 
+TEST_F(GameManagerTest, TheOpeningEndingAfterADeathOrTheFinishDoesNotStartPlay) {
+    for (bool finished : {false, true}) {
+        SCOPED_TRACE(finished ? "finished during the opening" : "died during the opening");
+        NewWorld();
+        Begin({0});
+        End();
+        Run(0.2f);
+        if (finished)
+            gm->GameFinish();
+        else
+            lm->KillPlayer();
+        GameState ended = gm->State;
+        gm->StartGame();
+        Run(3.05f);
+        EXPECT_EQ(gm->State, ended);
+        EXPECT_EQ(lm->currentTimer, 120) << "no count";
+        EXPECT_EQ(Prefs::GetInt("Lives", 3), finished ? 3 : 2) << "no second death";
+    }
+}
+
 TEST_F(GameManagerTest, FloatingTextShowsAtTheScreenPointOfTheWorldPoint) {
     Begin({0});
     gm->FloatingText = Template("FloatingText");

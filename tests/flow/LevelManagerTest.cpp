@@ -114,6 +114,23 @@ TEST_F(LevelManagerTest, DeathAndReturn) {
     EXPECT_EQ(lm->currentTimer, 113) << "and counting again";
 }
 
+TEST_F(LevelManagerTest, AReturnSoonAfterADeathCountsOneSecondASecond) {
+    // The running step of the count may not have seen the death yet when the return comes.
+    for (float returnAfter : {0.1f, 0.45f, 2.5f}) {
+        SCOPED_TRACE(returnAfter);
+        NewWorld();
+        Begin({0});
+        End();
+        Play();
+        Run(0.5f);
+        lm->KillPlayer();
+        Run(returnAfter);
+        gm->GotoCheckPoint();
+        Run(5.05f);
+        EXPECT_EQ(lm->currentTimer, 115);
+    }
+}
+
 struct CountCase {
     const char* name;
     int timer, alarmTimeLess;
