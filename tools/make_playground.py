@@ -103,16 +103,14 @@ def build_terrain():
         g.put(22 + i, GROUND + 2 - i, SLOPE45_UP_LEFT)
         g.fill(22 + i, 23 + i, GROUND, GROUND + 2 - i)
 
-    # 80 degrees: a foot tile, a strip of six pieces, a plateau at 11, and the mirror image. The
-    # strip tiles are only drawn: their collision shapes come out a ten-thousandth of a degree
-    # steeper than 80 on some pieces, which makes them walls, so the faces are Solid objects.
-    g.draw_only(34, GROUND, SLOPE80_UP_RIGHT_FOOT)
+    # 80 degrees: a foot tile, a strip of six pieces, a plateau at 11, and the mirror image.
+    g.put(34, GROUND, SLOPE80_UP_RIGHT_FOOT)
     for k in range(6):
-        g.draw_only(35, GROUND + k, SLOPE80_UP_RIGHT + k)
+        g.put(35, GROUND + k, SLOPE80_UP_RIGHT + k)
     g.fill(36, 42, GROUND, GROUND + 6)
     for k in range(6):
-        g.draw_only(42, GROUND + k, SLOPE80_UP_LEFT + k)
-    g.draw_only(43, GROUND, SLOPE80_UP_LEFT_FOOT)
+        g.put(42, GROUND + k, SLOPE80_UP_LEFT + k)
+    g.put(43, GROUND, SLOPE80_UP_LEFT_FOOT)
 
     # Two facing walls: the left one hangs from 8 so the shaft can be walked into.
     g.fill(53, 54, 8, 21)
@@ -197,8 +195,14 @@ def main():
 
     objs = Objects()
     bounds = objs.rect('CameraBounds', 0, 0, W, H, name='CameraBounds')
-    objs.point('LevelRig', 8, 8, props=[prop('CameraFollow.Bounds', 'object', bounds['id'])])
+    objs.point('LevelRig', 8, 8, props=[prop('CameraFollow.Bounds', 'object', bounds['id']),
+                                         prop('LevelManager.LevelName', 'string', 'Playground'),
+                                         prop('SoundManager.musicsGame', 'file', '../sounds/music_world1.ogg')])
     objs.point('Player', 5, GROUND + 0.05, props=[prop('Player.numberOfJumpMax', 'int', 2)])
+    # The leftmost checkpoint is the start; one after each section, and the flag before the end wall.
+    for i, x in enumerate((5, 30, 66, 101)):
+        objs.point('CheckPoint', x, GROUND, name='Start' if i == 0 else 'Check %d' % i)
+    objs.rect('GameFinishFlag', 132, GROUND, 133, GROUND + 6, name='Finish')
     objs.point('Backgrounds', 8, 8)
     objs.point('Water', 95, 2, props=[])
     # Its centre becomes the camera's lower-left limit: at y 3 the view keeps two units of ground.
@@ -206,11 +210,6 @@ def main():
     # Steeper than 80 degrees: stops a walker like a wall; jump over it.
     run = 2 / math.tan(math.radians(85))
     objs.polygon('Solid', [(47, GROUND), (47 + run, GROUND + 2), (49, GROUND + 2), (49, GROUND)], name='ramp85')
-    # The 80 degree faces, a thousandth of a degree under the limit so that rounding cannot tip
-    # them over it.
-    run = 6 / math.tan(math.radians(79.999))
-    objs.polygon('Solid', [(36 - run, GROUND), (36, GROUND + 6), (36, GROUND)], name='face80_up')
-    objs.polygon('Solid', [(42, GROUND), (42, GROUND + 6), (42 + run, GROUND)], name='face80_down')
 
     layers = [
         {'id': 1, 'name': 'Terrain', 'type': 'tilelayer', 'width': W, 'height': H, 'x': 0, 'y': 0,
