@@ -5,16 +5,19 @@
 // A collider belongs to the nearest enabled RigidBody on its object or above it; without one it is
 // static and moved by its transform. Shape fields set before OnCreate take effect when the collider
 // is first enabled; box size, circle radius, offset, isTrigger and the object's layer are picked up
-// at the next physics step (or at once through MarkDirty); polygon and edge points need MarkDirty.
+// at the next physics step (or at once through MarkDirty); polygon and edge points, and a move
+// under another body's object (SetParent), need MarkDirty.
 //
-// Triggers: every pair of overlapping colliders where one is a trigger reports OnTriggerEnter on
+// Triggers: every pair of overlapping colliders where one is a trigger (and that are not on the same
+// object or the same body, nor on layers told to ignore each other) reports OnTriggerEnter on
 // the first physics step it overlaps, OnTriggerStay on that and every later step, and
 // OnTriggerExit once it ends, whatever the body kinds. The calls go to every active and enabled
 // behaviour of both objects, and also to the object of a parent RigidBody that carries the
 // collider. A collider that is disabled, deactivated or destroyed ends its pairs at once: the
 // other side gets OnTriggerExit (and OnCollisionExit) right then. Handlers may deactivate or
-// destroy objects, their own included; pairs that end inside a handler are not reported as
-// staying. Solid colliders touching with at least one dynamic body report OnCollisionEnter/Exit.
+// destroy objects, their own included: an event under way still reaches both sides, but a pair
+// that ended, or whose object is being destroyed, is reported no further. Solid colliders
+// touching with at least one dynamic body report OnCollisionEnter/Exit.
 #include <string>
 #include <vector>
 
@@ -30,8 +33,7 @@ public:
     Vec2 offset{0, 0};
     bool isTrigger = false;
 
-    // World-space axis-aligned bounds as of the last sync with the transform (synced at the start of
-    // every physics step and whenever a query runs after the transform moved).
+    // World-space axis-aligned bounds for the transform as it is now (also while disabled).
     Bounds GetBounds() const;
     RigidBody* AttachedBody() const;
     const std::string& Tag() const { return Owner().tag; }

@@ -5,8 +5,9 @@
 //
 // Colliders moved by their transform are synced at the start of every physics step. Those that
 // moved in the last half second (characters, platforms, shots) are synced again before every
-// query, so a query sees them where they are now; one that had been resting and is moved in the
-// middle of a frame is seen from the next step, or at once after SyncTransforms().
+// query whose mask holds their layer, so a query sees them where they are now; one that had been
+// resting and is moved in the middle of a frame is seen from the next step, or at once after
+// SyncTransforms(). Layers and isTrigger are read as they are now.
 #include <vector>
 
 #include "platform/core/Layers.hpp"
