@@ -823,11 +823,13 @@ void PhysicsWorld::MarkHot(ColliderImpl& c) {
     uint32_t bit = LayerMask::Of(c.collider->Owner().layer).bits;
     if (c.hot) {
         hot_[c.hotIndex].layerBit = bit;
+        hotLayers_ |= bit;
         return;
     }
     c.hot = true;
     c.hotIndex = hot_.size();
     hot_.push_back({&c, bit});
+    hotLayers_ |= bit;
 }
 
 void PhysicsWorld::Cool(ColliderImpl& c) {
@@ -1222,7 +1224,9 @@ void PhysicsWorld::SyncJoint(JointImpl& ji) {
 
 void PhysicsWorld::SyncHot(LayerMask mask) {
     // Only what the query can see, and for objects without a parent only their pose: shape
-    // changes wait for the step (or MarkDirty).
+    // changes wait for the step (or MarkDirty). Most queries look at layers where nothing moves
+    // (characters cast against the level): skip the scan for those at once.
+    if (!(hotLayers_ & mask.bits)) return;
     for (size_t k = 0; k < hot_.size(); ++k) {
         if (!(hot_[k].layerBit & mask.bits)) continue;
         ColliderImpl& c = *hot_[k].c;
@@ -1246,10 +1250,15 @@ void PhysicsWorld::PhysicsStep() {
     ++step_;
     for (BodyImpl* b : bodies_) SyncBodyFields(*b);
     SyncAll();
+    hotLayers_ = 0;
     for (size_t k = 0; k < hot_.size();) {
         ColliderImpl& c = *hot_[k].c;
-        if (++c.quietSteps > kQuietSteps) Cool(c);  // the last entry moved into slot k
-        else ++k;
+        if (++c.quietSteps > kQuietSteps) {
+            Cool(c);  // the last entry moved into slot k
+        } else {
+            hotLayers_ |= hot_[k].layerBit;
+            ++k;
+        }
     }
     for (JointImpl* j : joints_) SyncJoint(*j);
     for (BodyImpl* b : bodies_) {

@@ -242,6 +242,7 @@ private:
         uint32_t layerBit;
     };
     std::vector<Hot> hot_;  // moved lately: synced before queries on their layer
+    uint32_t hotLayers_ = 0;  // layers with an entry in hot_ (may hold stale bits until the next step)
 
     std::vector<Pair> pairs_;
     std::vector<int> freePairs_;
