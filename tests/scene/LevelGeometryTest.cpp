@@ -251,28 +251,36 @@ TEST(LevelGeometry, PolygonsComeOutConvexCounterClockwiseInEitherWinding) {
         {"an L", {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}, 5, 3},
         {"a U", {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}, 7, 4},
         {"a decagon", decagon, SignedArea(decagon), 3},
+        {"a thin wedge, as the 80-degree strip's pieces", {{0, 0}, {0.12f, 1}, {0, 1}}, 0.06f, 1},
     };
     for (const Case& c : cases) {
-        for (bool reversed : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (reversed ? " clockwise" : ""));
-            auto pts = c.points;
-            if (reversed) std::reverse(pts.begin(), pts.end());
-            auto pieces = ConvexPieces(pts);
-            ASSERT_FALSE(pieces.empty());
-            EXPECT_LE(pieces.size(), c.maxPieces);
-            float area = 0;
-            for (const auto& piece : pieces) {
-                EXPECT_GE(piece.size(), 3u);
-                EXPECT_LE(piece.size(), 8u);
-                EXPECT_GT(SignedArea(piece), 0);
-                EXPECT_TRUE(ConvexCCW(piece));
-                area += SignedArea(piece);
+        // Far from the origin too, as the end of a long level is: nothing may weld or flatten there.
+        for (Vec2 shift : {Vec2{0, 0}, Vec2{200, 30}}) {
+            for (bool reversed : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + (reversed ? " clockwise" : "") + (shift.x ? " far out" : ""));
+                auto pts = c.points;
+                for (Vec2& p : pts) p += shift;
+                if (reversed) std::reverse(pts.begin(), pts.end());
+                auto pieces = ConvexPieces(pts);
+                ASSERT_FALSE(pieces.empty());
+                EXPECT_LE(pieces.size(), c.maxPieces);
+                float area = 0;
+                for (auto piece : pieces) {
+                    for (Vec2& p : piece) p -= shift;
+                    EXPECT_GE(piece.size(), 3u);
+                    EXPECT_LE(piece.size(), 8u);
+                    EXPECT_GT(SignedArea(piece), 0);
+                    EXPECT_TRUE(ConvexCCW(piece));
+                    area += SignedArea(piece);
+                }
+                EXPECT_NEAR(area, c.area, shift.x ? 1e-3 : 1e-4);  // floats are 1.5e-5 apart at x = 200
             }
-            EXPECT_NEAR(area, c.area, 1e-4);
         }
     }
     EXPECT_TRUE(ConvexPieces({{0, 0}, {4, 2}, {4, 0}, {0, 1}}).empty());  // crosses itself
     EXPECT_TRUE(ConvexPieces({{0, 0}, {1, 1}, {2, 2}}).empty());          // a line has no area
+    // A spike that runs out and back along itself: pieces would reach outside the outline.
+    EXPECT_TRUE(ConvexPieces({{0, 0}, {2, 0}, {2, 1}, {3, 1}, {2, 1}, {2, 2}, {0, 2}}).empty());
 
     // Through a map: Tiled's y-down frame mirrors the winding, and both come out the same.
     TiledFolder folder;

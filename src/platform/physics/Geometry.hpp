@@ -1,15 +1,11 @@
 #pragma once
-// Plane geometry behind the physics layer: polygon splitting and the exact ray and circle tests
-// the queries use (Box2D's own skip rays that start inside a shape and pad polygons by a skin).
-#include <vector>
+// Plane geometry behind the physics layer: the fitness test for solver polygons and the exact ray
+// and circle tests the queries use (Box2D's own skip rays that start inside a shape and pad
+// polygons by a skin). Polygons are split into convex pieces by ConvexPieces (core/Polygon.hpp).
 
 #include "platform/core/Math.hpp"
 
 namespace ch::physics {
-
-// A simple polygon in either winding as convex counter-clockwise pieces of at most maxVertices;
-// empty when it has fewer than three distinct points, no area, or crosses itself.
-std::vector<std::vector<Vec2>> SplitConvex(const std::vector<Vec2>& polygon, int maxVertices);
 
 // Whether a convex polygon is fit for the solver: at least three points, no edge shorter than
 // minEdge, and some area.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/core/Log.hpp"
+#include "platform/core/Polygon.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/physics/Geometry.hpp"
 #include "platform/physics/LevelCollider.hpp"
@@ -497,7 +498,7 @@ void PhysicsWorld::ReadShape(ColliderImpl& i) {
         case ShapeKind::Circle: i.radius = static_cast<CircleCollider&>(c).radius; break;
         case ShapeKind::Polygon:
             i.points = static_cast<PolygonCollider&>(c).points;
-            i.pieces = SplitConvex(i.points, b2_maxPolygonVertices);
+            i.pieces = ConvexPieces(i.points, b2_maxPolygonVertices);
             if (i.pieces.empty() && !i.points.empty())
                 Log::Error("{}: its {} points do not make a simple polygon with an area; it has no shape", Describe(c),
                            i.points.size());
@@ -709,7 +710,7 @@ void PhysicsWorld::BuildLevel(ColliderImpl& i, LevelPartCollider& part) {
             case StaticShape::Polygon: {
                 world.clear();
                 for (Vec2 q : s.points) world.push_back(identity ? q : t.TransformPoint(q));
-                auto pieces = SplitConvex(world, b2_maxPolygonVertices);
+                auto pieces = ConvexPieces(world, b2_maxPolygonVertices);
                 if (pieces.empty()) {
                     fail(index, "is not a simple polygon with an area");
                     break;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Math.hpp"
+#include "platform/core/Polygon.hpp"  // ConvexPieces: how map polygons are split
 
 namespace ch {
 
@@ -23,9 +24,5 @@ struct StaticShape {
 // mergeTiles = false gives one box per square tile. Throws DataError for a shape that has no area
 // or crosses itself.
 std::vector<StaticShape> BuildLevelGeometry(const TiledMap& map, bool mergeTiles = true);
-
-// A simple polygon in either winding split into convex counter-clockwise pieces of at most
-// maxVertices; empty when it has no area or crosses itself.
-std::vector<std::vector<Vec2>> ConvexPieces(std::vector<Vec2> polygon, int maxVertices = 8);
 
 }  // namespace ch
