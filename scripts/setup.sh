@@ -29,4 +29,5 @@ fi
 if [ ! -f "$root/$build_dir/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$root/$build_dir" -DCMAKE_BUILD_TYPE="$build_type" "${cmake_args[@]}" >/dev/null
 fi
-cmake --build "$root/$build_dir" -j"$(nproc)"
+# CINDER_JOBS caps the build jobs (several builds on one machine share its cores and memory).
+cmake --build "$root/$build_dir" -j"${CINDER_JOBS:-$(nproc)}"

@@ -8,9 +8,11 @@
 #include "app/Game.hpp"
 #include "app/WindowBackend.hpp"
 #include "platform/audio/Audio.hpp"
+#include "platform/core/Behaviour.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/StateReport.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/core/World.hpp"
 #include "platform/prefs/Prefs.hpp"
 #include "platform/render/Screenshot.hpp"
 #include "platform/scene/SceneManager.hpp"
@@ -22,7 +24,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: cinderhop [--scene NAME | --map FILE.tmj] [--windowed | --fullscreen] [--mute] [--prefs FILE] [--seed N]\n"
     "       cinderhop --headless [--scene NAME | --map FILE.tmj] [--frames N] [--input FILE] [--seed N]\n"
-    "                 [--prefs FILE] [--state-out FILE] [--trace FILE] [--screenshot FILE.png]\n";
+    "                 [--prefs FILE] [--state-out FILE] [--trace FILE] [--screenshot FILE.png]\n"
+    "                 [--objects]\n";
 
 nlohmann::json LogLines(bool wholeRun, int64_t frame) {
     nlohmann::json out = nlohmann::json::array();
@@ -35,6 +38,20 @@ nlohmann::json Sfx(bool wholeRun, int64_t frame) {
     nlohmann::json out = nlohmann::json::array();
     for (auto& p : Audio::PlayLog())
         if (wholeRun || p.frame == frame) out.push_back(p.clip);
+    return out;
+}
+
+// Every live object made from a prefab, in creation order, with what its behaviours add.
+nlohmann::json Objects(World& w) {
+    nlohmann::json out = nlohmann::json::array();
+    for (SceneObject* o : w.Objects()) {
+        if (o->prefab.empty() || o->IsDestroyed()) continue;
+        Vec3 p = o->transform.Position();
+        nlohmann::json e = {{"id", o->InstanceId()}, {"prefab", o->prefab}, {"name", o->name},
+                            {"x", p.x},           {"y", p.y},           {"active", o->ActiveInHierarchy()}};
+        for (auto& b : o->Behaviours()) b->ReportObject(e);
+        out.push_back(std::move(e));
+    }
     return out;
 }
 
@@ -54,6 +71,7 @@ nlohmann::json State(Game& game, bool wholeRun) {
     nlohmann::json ui = nlohmann::json::array();
     for (auto& e : ListUi(w)) ui.push_back({{"path", e.path}, {"kind", e.kind}, {"text", e.text}});
     s["ui"] = ui;
+    if (game.Options().objects) s["objects"] = Objects(w);
     return s;
 }
 

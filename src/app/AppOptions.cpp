@@ -24,6 +24,7 @@ std::string ParseOptions(const std::vector<std::string>& args, AppOptions& o) {
         else if (a == "--windowed") windowed = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--mute") o.mute = true;
+        else if (a == "--objects") o.objects = true;
         else if (a == "--scene") err = value(o.scene);
         else if (a == "--map") err = value(o.map);
         else if (a == "--prefs") err = value(o.prefs);
@@ -51,8 +52,8 @@ std::string ParseOptions(const std::vector<std::string>& args, AppOptions& o) {
     if (!o.scene.empty() && !o.map.empty()) return "--scene and --map cannot be given together";
     if (windowed && o.fullscreen) return "--windowed and --fullscreen cannot be given together";
     if (o.headless && (windowed || o.fullscreen)) return "--headless has no window";
-    if (!o.headless && (!o.input.empty() || !o.stateOut.empty() || !o.trace.empty() || !o.screenshot.empty()))
-        return "--input, --state-out, --trace and --screenshot go with --headless";
+    if (!o.headless && (!o.input.empty() || !o.stateOut.empty() || !o.trace.empty() || !o.screenshot.empty() || o.objects))
+        return "--input, --state-out, --trace, --screenshot and --objects go with --headless";
     return {};
 }
 

@@ -19,6 +19,7 @@ struct AppOptions {
     std::string stateOut;    // state object at exit
     std::string trace;       // state object per frame (JSON lines)
     std::string screenshot;  // headless: last frame as PNG
+    bool objects = false;    // state object lists the objects made from prefabs
     std::string dataDir;     // where data/ is (default: next to the executable's source tree)
 };
 

@@ -37,7 +37,19 @@ assert s["scene"] == "Playground", s["scene"]
 lines = open("t.jsonl").read().splitlines()
 assert len(lines) == 120, len(lines)
 assert json.loads(lines[0])["frame"] == 1
+assert "objects" not in s, "objects listed without --objects"
 print("ok state object")
 PY
 else echo "FAIL state-out: no s.json"; fail=1; fi
+
+check objects 0 "" "$exe" --headless --scene FlowTest --frames 2 --objects --state-out o.json --prefs p.db
+python3 - <<'PY' || fail=1
+import json
+objs = json.load(open("o.json"))["objects"]
+assert [o["prefab"] for o in objs].count("LevelRig") == 1, [o["prefab"] for o in objs]
+flags = [o for o in objs if o["prefab"] == "GameFinishFlag"]
+assert flags and set(flags[0]) >= {"id", "prefab", "name", "x", "y", "active"}, flags
+assert len({o["id"] for o in objs}) == len(objs), "ids repeat"
+print("ok objects")
+PY
 exit $fail

@@ -8,6 +8,7 @@
 //   OnDisable     each time it stops being active and enabled
 //   OnDestroy     once, when removed at the end of the frame it was destroyed in
 // Trigger and collision hooks come from the physics layer during the physics step.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,10 @@ public:
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(Collider& /*other*/) {}
     virtual void OnCollisionExit(Collider& /*other*/) {}
+
+    // A few fields of this behaviour's own for the object's entry in the headless state object
+    // (--objects): an enemy its `dead`, a block its `hitsLeft`. Called only while reporting.
+    virtual void ReportObject(nlohmann::json& /*entry*/) const {}
 
     SceneObject& Owner() const { return *owner_; }
     Transform& GetTransform() const { return owner_->transform; }

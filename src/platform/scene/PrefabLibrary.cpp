@@ -82,6 +82,7 @@ SceneObject* PrefabLibrary::BuildInto(World& world, const std::string& name, Sce
     world.BeginBuild();
     SceneBuilder inner(world, FileOf(name));
     SceneObject* root = inner.BuildNode(*json, parent, depth);
+    if (root) root->prefab = name;
     inner.ResolveReferences([&](const Json& key) { return inner.FindByPath(key); });
     for (auto& e : inner.Errors()) outer.AddError(e);
     world.EndBuild();
@@ -96,6 +97,7 @@ SceneObject* PrefabLibrary::Spawn(World& world, const std::string& name, Vec3 po
     if (auto json = Get(name, error)) {
         root = builder.BuildNode(*json, nullptr);
         if (root) {
+            root->prefab = name;
             root->transform.localPosition = position;
             root->transform.localRotation = rotation;
         }
