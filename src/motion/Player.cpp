@@ -6,6 +6,7 @@
 #include "flow/GameManager.hpp"
 #include "flow/LevelManager.hpp"
 #include "flow/SoundManager.hpp"
+#include "motion/KnockBack.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/StateReport.hpp"
 #include "platform/core/Time.hpp"
@@ -279,10 +280,8 @@ void Player::TakeDamage(float damage, Vec2 force, SceneObject& instigator) {
 
     if (force.x == 0 && force.y == 0) return;
     // Away from the instigator, and against the vertical motion: a falling player is thrown up.
-    const float away = math::Sign(GetTransform().Position().x - instigator.transform.Position().x);
-    velocity.x = away * math::Clamp(std::fabs(velocity.x), 10, 15);
-    velocity.y = -math::Sign(velocity.y) * math::Clamp(std::fabs(velocity.y), 5, 15);
-    velocity.z = 0;
+    Vec2 thrown = KnockBack(GetTransform().Position().x - instigator.transform.Position().x, velocity.xy());
+    velocity = {thrown.x, thrown.y, 0};
 }
 
 void Player::GiveHealth(int hearthToGive, SceneObject* /*instigator*/) {
