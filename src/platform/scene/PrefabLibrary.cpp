@@ -83,6 +83,9 @@ SceneObject* PrefabLibrary::BuildInto(World& world, const std::string& name, Sce
     SceneBuilder inner(world, FileOf(name));
     SceneObject* root = inner.BuildNode(*json, parent, depth);
     if (root) root->prefab = name;
+    // Built under a parent, the prefab's root is no root of the world, but its references ("." and
+    // paths below it) still resolve against it.
+    if (root && parent) inner.roots.push_back(root);
     inner.ResolveReferences([&](const Json& key) { return inner.FindByPath(key); });
     for (auto& e : inner.Errors()) outer.AddError(e);
     world.EndBuild();
