@@ -197,6 +197,7 @@ def main():
     bounds = objs.rect('CameraBounds', 0, 0, W, H, name='CameraBounds')
     objs.point('LevelRig', 8, 8, props=[prop('CameraFollow.Bounds', 'object', bounds['id']),
                                          prop('LevelManager.LevelName', 'string', 'Playground'),
+                                         prop('LevelManager.nextLevelName', 'string', 'FlowTest'),
                                          prop('SoundManager.musicsGame', 'file', '../sounds/music_world1.ogg')])
     objs.point('Player', 5, GROUND + 0.05, props=[prop('Player.numberOfJumpMax', 'int', 2)])
     # The leftmost checkpoint is the start; one after each section, and the flag before the end wall.

@@ -1,9 +1,10 @@
 #include "flow/GameManager.hpp"
 
-#include "flow/FloatingText.hpp"
 #include "flow/GlobalValue.hpp"
 #include "flow/LevelManager.hpp"
 #include "flow/SoundManager.hpp"
+#include "menus/FloatingText.hpp"
+#include "menus/MenuManager.hpp"
 #include "motion/Player.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/StateReport.hpp"
@@ -60,7 +61,7 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::OnStart() {
-    // The in-game menu manager is looked up here too, once it exists.
+    menuManager = GetWorld().FindFirst<MenuManager>();
     soundManager = GetWorld().FindFirst<SoundManager>();
     LoadCounters();
 }
@@ -113,8 +114,7 @@ void GameManager::ShowFloatingText(const std::string& text, Vec2 positon, Color 
     if (!FloatingText) return;
     SceneObject* copy = FloatingText.Spawn(GetWorld(), Vec3(positon));
     if (!copy) return;
-    // The copy goes under the in-game menu's object once the menus exist; until then it is a
-    // screen-space object of its own.
+    if (auto* menu = menuManager.Get()) copy->SetParent(&menu->Owner(), false);
     if (auto* rect = copy->Get<UIRect>()) {
         if (Camera* cam = Camera::Main()) rect->SetScreenPosition(cam->WorldToScreen(Vec3(positon)));
     }
@@ -131,7 +131,7 @@ void GameManager::StartGame() {
 void GameManager::GameFinish() {
     State = GameState::Finish;
     if (auto* p = Player()) p->GameFinish();
-    // The level-finished screen of the in-game menu opens here.
+    if (auto* menu = MenuManager::Instance()) menu->Gamefinish();
     if (auto* sm = soundManager.Get()) SoundManager::PlaySfx(sm->soundGamefinish, 0.5f);
 
     SavedCoins(Coin);
@@ -162,7 +162,7 @@ void GameManager::GameFinish() {
 void GameManager::GameOver() {
     State = GameState::Dead;
     SavedLives(SavedLives() - 1);
-    // The game-over screen of the in-game menu opens here.
+    if (auto* menu = MenuManager::Instance()) menu->GameOver();
     if (auto* sm = soundManager.Get()) SoundManager::PlaySfx(sm->soundGameover, 0.5f);
     if (SavedLives() <= 0) {
         isNoLives = true;

@@ -13,6 +13,7 @@
 
 namespace ch {
 
+class MenuManager;
 class Player;
 class SoundManager;
 
@@ -83,6 +84,7 @@ private:
     void RestoreCheckPoint();
 
     Ref<ch::Player> player_;
+    Ref<MenuManager> menuManager;  // its object is the parent of floating texts
     Ref<SoundManager> soundManager;
     int savePointCheckPoint = 0;
     int saveCoinCheckPoint = 0;

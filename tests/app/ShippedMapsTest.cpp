@@ -68,6 +68,22 @@ TEST(ShippedMaps, LoadWithoutFaults) {
     }
 }
 
+TEST(ShippedMaps, EveryListedSceneLoadsWithoutFaults) {
+    SceneManager::LoadList(Paths::Data("scenes.json"));
+    ASSERT_GT(SceneManager::SceneCount(), 0);
+    EXPECT_EQ(SceneManager::List().At(0)->name, "MainMenu") << "the game starts at the main menu";
+    for (int i = 0; i < SceneManager::SceneCount(); ++i) {
+        const std::string& name = SceneManager::List().At(i)->name;
+        Time::Reset();
+        Log::Clear();
+        World world;
+        EXPECT_EQ(SceneManager::LoadNow(world, name), "") << name;
+        for (int f = 0; f < 3; ++f) world.Step();
+        for (auto& l : Log::Lines())
+            EXPECT_NE(l.level, LogLevel::Error) << name << ": " << l.text;
+    }
+}
+
 TEST(ShippedMaps, SameAfterTheEditorSavesThem) {
     if (std::system("command -v tiled >/dev/null 2>&1") != 0) GTEST_SKIP() << "the map editor (Debian package tiled) is not installed";
     test::TempDir dir;

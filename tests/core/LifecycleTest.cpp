@@ -15,7 +15,10 @@ std::vector<std::string> gEvents;
 class Recorder final : public Behaviour {
 public:
     std::string label = "r";
-    void OnCreate() override { gEvents.push_back(label + ".create"); }
+    void OnCreate() override {
+        gEvents.push_back(label + ".create");
+        if (onCreate) onCreate(*this);
+    }
     void OnEnable() override { gEvents.push_back(label + ".enable"); }
     void OnStart() override { gEvents.push_back(label + ".start"); }
     void OnUpdate() override {
@@ -27,6 +30,7 @@ public:
     void OnDestroy() override { gEvents.push_back(label + ".destroy"); }
     void Ping() { gEvents.push_back(label + ".ping"); }
     std::function<void(Recorder&)> onUpdate;
+    std::function<void(Recorder&)> onCreate;
 };
 
 CH_REGISTER(Recorder) {
@@ -107,6 +111,21 @@ TEST_F(LifecycleTest, InactiveObjectsWaitForActivation) {
     EXPECT_EQ(gEvents.back(), "c.disable");
     EXPECT_EQ(world.FindFirst<Recorder>(), nullptr);
     EXPECT_EQ(world.FindFirst<Recorder>(true), &c);
+}
+
+TEST_F(LifecycleTest, AnObjectHidingItselfWhenWokenKeepsItsChildrenHidden) {
+    auto& panel = world.CreateObject("panel");
+    panel.SetActive(false);
+    auto& self = Make("self", &panel);
+    auto& child = Make("child", &self.Owner());
+    self.onCreate = [](Recorder& r) { r.Owner().SetActive(false); };
+    panel.SetActive(true);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"self.create"}));
+    EXPECT_FALSE(self.Owner().ActiveInHierarchy());
+    EXPECT_FALSE(child.Owner().ActiveInHierarchy());
+    self.Owner().SetActive(true);
+    EXPECT_TRUE(child.Owner().ActiveInHierarchy());
+    EXPECT_EQ(gEvents.back(), "child.enable");
 }
 
 TEST_F(LifecycleTest, DestroyDuringIterationIsSafe) {

@@ -51,7 +51,9 @@ check(obj(t[-1], "Behind")["hits"] == 1 and obj(t[-1], "Ahead")["hits"] == 1, "k
 check(t[-1]["game"]["bullet"] == before - 2, "keys: two bullets spent")
 
 t = trace("touch")
-check(any(u["path"].endswith("TouchControls/Jump") for u in t[0]["ui"]), "touch: --touch shows the controls from the start")
+# The controls belong to the heads-up display, which comes after the start panel.
+check(not any(u["path"].endswith("TouchControls/Jump") for u in t[0]["ui"]), "touch: no controls on the start panel")
+check(any(u["path"].endswith("TouchControls/Jump") for u in t[130]["ui"]), "touch: --touch shows them with the display")
 check(abs(t[45]["player"]["x"] - t[29]["player"]["x"]) < 1e-4, "touch: the controls do nothing during the opening")
 check(t[240]["player"]["x"] > t[149]["player"]["x"] + 3, "touch: held MoveRight runs (%.2f -> %.2f)" % (t[149]["player"]["x"], t[240]["player"]["x"]))
 check(obj(t[259], "Ahead")["hits"] == 1 and "melee" in t[250]["sfx"], "touch: the strike hurts the target ahead 0.15 s later")

@@ -18,7 +18,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/prefs/Prefs.hpp"
-#include "support/TempDir.hpp"
+#include "support/HeadlessRun.hpp"
 
 namespace ch {
 namespace {
@@ -26,84 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-const std::string kData = CINDER_DATA_DIR;
+using FlowRun = test::HeadlessRun;
 
-class FlowRun : public ::testing::Test {
-protected:
-    void SetUp() override { Log::SetEcho(false); }
-
-    // The FlowTest map with properties of its LevelRig object replaced, saved in the temp folder
-    // with its paths made absolute.
-    std::string Variant(const std::map<std::string, Json>& rigProperties) {
-        Json map = Json::parse(std::ifstream(kData + "/maps/FlowTest.tmj"));
-        for (auto& ts : map["tilesets"])
-            ts["source"] = kData + "/tiles/" + fs::path(ts["source"].get<std::string>()).filename().string();
-        for (auto& layer : map["layers"]) {
-            if (layer["type"] != "objectgroup") continue;
-            for (auto& o : layer["objects"]) {
-                if (o.contains("properties"))
-                    for (auto& p : o["properties"])
-                        if (p["type"] == "file")
-                            p["value"] =
-                                (fs::path(kData) / "maps" / p["value"].get<std::string>()).lexically_normal().string();
-                if (o["type"] != "LevelRig") continue;
-                Json& props = o["properties"];
-                for (auto& [name, value] : rigProperties) {
-                    Json prop = {{"name", name},
-                                 {"type", value.is_boolean()        ? "bool"
-                                          : value.is_number_float() ? "float"
-                                                                    : "int"},
-                                 {"value", value}};
-                    bool replaced = false;
-                    for (auto& p : props)
-                        if (p["name"] == name) p = prop, replaced = true;
-                    if (!replaced) props.push_back(prop);
-                }
-            }
-        }
-        return dir.Write("variant.tmj", map.dump(1));
-    }
-
-    // Runs the game headless; returns the exit code. where: "--scene FlowTest" or "--map FILE".
-    int Run(const std::string& where, int frames, const std::string& input = "", bool trace = false) {
-        std::string cmd = std::string(CINDER_EXE) + " --headless " + where + " --frames " + std::to_string(frames) +
-                          " --prefs " + Prefs() + " --state-out " + dir.File("state.json");
-        if (!input.empty()) cmd += " --input " + dir.Write("input.txt", input);
-        if (trace) cmd += " --trace " + dir.File("trace.jsonl");
-        cmd += " >" + dir.File("run.log") + " 2>&1";
-        int rc = std::system(cmd.c_str());
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    std::string Prefs() const { return dir.File("progress.db"); }
-    std::string RunLog() const {
-        std::ifstream in(dir.File("run.log"));
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    Json State() const { return Json::parse(std::ifstream(dir.File("state.json"))); }
-    std::vector<Json> Trace() const {
-        std::vector<Json> out;
-        std::ifstream in(dir.File("trace.jsonl"));
-        for (std::string line; std::getline(in, line);) out.push_back(Json::parse(line));
-        return out;
-    }
-    void Store(const std::map<std::string, int>& keys) {
-        ASSERT_TRUE(ch::Prefs::Open(Prefs()));
-        for (auto& [k, v] : keys) ch::Prefs::SetInt(k, v);
-        ch::Prefs::Close();
-    }
-    static bool Logged(const Json& state, const std::string& text) {
-        for (auto& l : state["log"])
-            if (l["text"] == text) return true;
-        return false;
-    }
-    static bool Played(const Json& sfx, const std::string& clip) {
-        for (auto& c : sfx)
-            if (c == clip) return true;
-        return false;
-    }
-
-    test::TempDir dir;
-};
+const std::string kGotoCheckPoint = "LevelRig/LevelMenus/Gameover/Buttons/GotoCheckPoint";
+const std::string kStartOver = "LevelRig/LevelMenus/Gameover/StartOver/RestartGame";
 
 TEST_F(FlowRun, WalkingIntoTheFlagFinishesTheLevel) {
     ASSERT_EQ(Run("--scene FlowTest", 900, "0 down Right\n"), 0) << RunLog();
@@ -111,7 +37,9 @@ TEST_F(FlowRun, WalkingIntoTheFlagFinishesTheLevel) {
     ASSERT_TRUE(s.contains("game") && s.contains("level")) << s.dump();
     EXPECT_EQ(s["game"]["state"], "Finish");
     EXPECT_EQ(s["prefs"]["Coins"], 0);
-    EXPECT_EQ(s["prefs"]["Points"], 0);
+    // The seconds left, counted into points on the finished panel.
+    EXPECT_GT(s["level"]["currentTimer"].get<int>(), 100);
+    EXPECT_EQ(s["prefs"]["Points"], s["level"]["currentTimer"]);
     EXPECT_EQ(s["prefs"]["Bullets"], 3);
     EXPECT_EQ(s["prefs"]["1"], 2) << "level 2 of world 1 opens";
     EXPECT_TRUE(Logged(s, "Unlock new level"));
@@ -138,14 +66,15 @@ TEST_F(FlowRun, TimeRunningOutCostsALife) {
     EXPECT_EQ(trace[death - 1]["game"]["state"], "Playing");
 }
 
-TEST_F(FlowRun, ReturnToTheCheckpointRestoresItsSnapshotAndTime) {
-    // The last life: the death resets the stored points to 0, so 500 afterwards can only come
-    // from the snapshot taken at the middle checkpoint.
-    Store({{"Points", 500}, {"Lives", 1}});
+TEST_F(FlowRun, ContinuingFromTheGameOverPanelReturnsToTheCheckpoint) {
+    // Points from the store, the middle checkpoint passed, then the time runs out; the continue
+    // button comes 2 s after the death (the panel after 1 s, its buttons 1 s later).
+    Store({{"Points", 500}});
     std::string map = Variant({{"LevelManager.timer", 8}});
-    ASSERT_EQ(Run("--map " + map, 800, "0 down Right\n260 up Right\n", true), 0) << RunLog();
+    ASSERT_EQ(Run("--map " + map, 760, "0 down Right\n260 up Right\n735 click " + kGotoCheckPoint + "\n", true), 0)
+        << RunLog();
     auto trace = Trace();
-    ASSERT_EQ(trace.size(), 800u);
+    ASSERT_EQ(trace.size(), 760u);
     int passedAt = -1, timeAtCheckpoint = -1, diedAt = -1;
     for (size_t i = 0; i < trace.size(); ++i) {
         if (passedAt < 0 && trace[i]["level"]["checkpoint"] == 1) {
@@ -156,12 +85,12 @@ TEST_F(FlowRun, ReturnToTheCheckpointRestoresItsSnapshotAndTime) {
     }
     ASSERT_GE(passedAt, 0) << "the middle checkpoint was never passed";
     ASSERT_GT(diedAt, passedAt);
-    EXPECT_EQ(trace[diedAt]["prefs"]["Points"], 0);
-    EXPECT_EQ(trace[diedAt]["prefs"]["Lives"], 3);
-    EXPECT_EQ(trace[diedAt]["game"]["isNoLives"], true);
+    ASSERT_LT(diedAt + 120, 735) << "the continue button shows before the click";
+    EXPECT_EQ(trace[diedAt]["prefs"]["Lives"], 2);
+    EXPECT_EQ(trace[733]["game"]["state"], "Dead") << "nothing continues by itself";
 
     Json s = State();
-    EXPECT_EQ(s["game"]["state"], "Playing") << "back after the stand-in's delay";
+    EXPECT_EQ(s["game"]["state"], "Playing");
     EXPECT_EQ(s["game"]["point"], 500);
     EXPECT_EQ(s["level"]["checkpoint"], 1);
     EXPECT_EQ(s["level"]["currentTimer"], timeAtCheckpoint);
@@ -171,9 +100,15 @@ TEST_F(FlowRun, ReturnToTheCheckpointRestoresItsSnapshotAndTime) {
 }
 
 TEST_F(FlowRun, KillingTheGameMidLevelLeavesTheStoreReadable) {
-    // Deaths every 1.2 s of game time, each a durable write; the run is killed at varied moments.
-    std::string map =
-        Variant({{"LevelManager.timer", 1}, {"MenuStandIn.continueDelay", 0.2}, {"MenuStandIn.openingTime", 0.0}});
+    // A death about every 3 s of game time, each a durable write: the script keeps continuing
+    // from the game-over panel (and starts the level over when the lives run out); the run is
+    // killed at varied moments.
+    std::string map = Variant({{"LevelManager.timer", 1}});
+    std::string clicks;
+    for (int frame = 0; frame < 120000; frame += 20)
+        clicks += std::to_string(frame) + " click " + kGotoCheckPoint + "\n" + std::to_string(frame + 10) + " click " +
+                  kStartOver + "\n";
+    std::string script = dir.Write("clicks.txt", clicks);
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         pid_t pid = fork();
@@ -183,7 +118,7 @@ TEST_F(FlowRun, KillingTheGameMidLevelLeavesTheStoreReadable) {
             dup2(null, 1);
             dup2(null, 2);
             execl(CINDER_EXE, CINDER_EXE, "--headless", "--map", map.c_str(), "--frames", "100000000", "--prefs",
-                  Prefs().c_str(), static_cast<char*>(nullptr));
+                  Prefs().c_str(), "--input", script.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500 + 170 * round));

@@ -3,7 +3,7 @@
 #include <map>
 #include <optional>
 
-#include "flow/FloatingText.hpp"
+#include "menus/FloatingText.hpp"
 #include "flow/FlowFixture.hpp"
 #include "platform/core/Paths.hpp"
 #include "platform/scene/PrefabLibrary.hpp"

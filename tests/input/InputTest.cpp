@@ -169,7 +169,7 @@ TEST_F(InputTest, ControllerButtonsPressTheGameKeys) {
         {SDL_CONTROLLER_BUTTON_X, Key::F},
         {SDL_CONTROLLER_BUTTON_B, Key::X},
         {SDL_CONTROLLER_BUTTON_Y, Key::X},
-        {SDL_CONTROLLER_BUTTON_START, Key::Escape},
+        {SDL_CONTROLLER_BUTTON_START, Key::P},
         {SDL_CONTROLLER_BUTTON_BACK, Key::Escape},
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},
         {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},

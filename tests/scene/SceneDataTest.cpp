@@ -177,8 +177,8 @@ TEST_F(SceneDataTest, FaultsNameFileObjectAndField) {
 }
 
 TEST_F(SceneDataTest, PrefabsNestAndSpawnAndReportTheirOwnFile) {
-    dir.Write("prefabs/Inner.json", R"({"name": "Inner", "components": [{"type": "Everything", "count": 1, "target": "Hand"}],
-        "children": [{"name": "Hand"}]})");
+    dir.Write("prefabs/Inner.json", R"({"name": "Inner", "components": [{"type": "Everything", "count": 1,
+        "target": "Hand/Finger", "peer": "."}], "children": [{"name": "Hand", "children": [{"name": "Finger"}]}]})");
     dir.Write("prefabs/Outer.json", R"({"name": "Outer", "children": [{"prefab": "Inner", "name": "Left", "set": {"Everything.count": 7}},
         {"prefab": "Inner", "name": "Right"}]})");
     dir.Write("prefabs/Broken.json", R"({"name": "Broken", "components": [{"type": "Everything", "count": }]})");
@@ -191,10 +191,11 @@ TEST_F(SceneDataTest, PrefabsNestAndSpawnAndReportTheirOwnFile) {
     auto* e = left->Get<Everything>();
     EXPECT_EQ(e->count, 7);
     EXPECT_EQ(e->createdWithCount, 7);
-    EXPECT_EQ(e->target.Get(), left->FindChild("Hand")) << "references inside a prefab resolve against its own root";
+    EXPECT_EQ(e->target.Get(), left->FindChild("Hand/Finger")) << "references inside a prefab resolve against its own root";
+    EXPECT_EQ(e->peer.Get(), e) << "\".\" is the nested prefab's root";
     SceneObject* right = o->FindChild("Right");
     ASSERT_NE(right, nullptr);
-    EXPECT_EQ(right->Get<Everything>()->target.Get(), right->FindChild("Hand")) << "each copy's own, not the first of that name";
+    EXPECT_EQ(right->Get<Everything>()->target.Get(), right->FindChild("Hand/Finger")) << "each copy's own, not the first of that name";
     EXPECT_FLOAT_EQ(left->transform.Position().x, 3);
     EXPECT_EQ(Template("Outer").InstanceId(), Template::IdOf("Outer"));
     EXPECT_NE(Template("Outer").InstanceId(), Template("Inner").InstanceId());

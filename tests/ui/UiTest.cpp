@@ -11,6 +11,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Screen.hpp"
+#include "platform/render/Texture.hpp"
 #include "platform/ui/Fonts.hpp"
 #include "platform/ui/UIButton.hpp"
 #include "platform/ui/UICanvas.hpp"
@@ -262,6 +263,59 @@ TEST_F(UiTest, DrawsAfterTheWorldWithThePressedLook) {
     world.Step();
     out.Draw(world);
     EXPECT_EQ(out.PixelAt(640, 360), 0xffc7c7c7u) << "tinted while pressed";
+}
+
+TEST_F(UiTest, SlicedPicturesKeepTheirCornersAndStretchTheRest) {
+    // A 3 x 3 picture, a colour a pixel (rows from the top), sliced with a 1-pixel border drawn
+    // at 10 units a pixel into 100 x 60 units centred on the canvas: x 590..690, y 330..390.
+    const uint32_t px[9] = {0x110000ffu, 0x220000ffu, 0x330000ffu,  //
+                            0x440000ffu, 0x550000ffu, 0x660000ffu,  //
+                            0x770000ffu, 0x880000ffu, 0x990000ffu};
+    world.CreateObject("Camera").AddBehaviour<Camera>().backgroundColor = Color::Black();
+    auto& img = *Panel("Panel", {0, 0}, {100, 60}).Get<UIImage>();
+    img.sprite.texture.ptr = Texture::FromPixels(3, 3, px);
+    img.border = {1, 1, 1, 1};
+    img.borderScale = 10;
+    OffscreenRenderer out;
+    std::string error;
+    ASSERT_TRUE(out.Open(1280, 720, error)) << error;
+    auto red = [&](int x, int y) { return (out.PixelAt(x, y) >> 16) & 0xff; };
+    out.Draw(world);
+    struct Probe {
+        int x, y;
+        uint32_t red;
+    };
+    for (auto [x, y, r] : {Probe{591, 331, 0x11}, Probe{599, 339, 0x11}, Probe{600, 331, 0x22}, Probe{679, 339, 0x22},
+                           Probe{681, 331, 0x33}, Probe{591, 340, 0x44}, Probe{591, 379, 0x44}, Probe{640, 360, 0x55},
+                           Probe{689, 360, 0x66}, Probe{591, 389, 0x77}, Probe{640, 385, 0x88}, Probe{689, 389, 0x99}})
+        EXPECT_EQ(red(x, y), r) << "at " << x << ", " << y;
+
+    // Too small for its borders: the corners shrink alike and meet; nothing of the middle shows.
+    img.Get<UIRect>()->size = {10, 10};
+    out.Draw(world);
+    EXPECT_EQ(red(636, 356), 0x11u);
+    EXPECT_EQ(red(643, 363), 0x99u);
+    for (int x = 635; x < 645; ++x) EXPECT_NE(red(x, 360), 0x55u) << x;
+}
+
+TEST_F(UiTest, SliceBordersReadFromData) {
+    const TypeInfo* type = TypeRegistry::Find("UIImage");
+    ASSERT_NE(type, nullptr);
+    auto& img = world.CreateObject("Image", canvas).AddBehaviour<UIImage>();
+    LoadContext ctx;
+    auto errors = SetFields(img, Json{{"border", 12}, {"borderScale", 2}}, ctx);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(img.border, (SliceBorder{12, 12, 12, 12}));
+    EXPECT_FLOAT_EQ(img.borderScale, 2);
+    errors = SetFields(img, Json::parse(R"({"border": {"left": 8, "top": 4, "right": 8}})"), ctx);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(img.border, (SliceBorder{8, 4, 8, 0}));
+    for (const char* bad : {R"({"border": {"middle": 3}})", R"({"border": -1})", R"({"border": "wide"})"}) {
+        errors = SetFields(img, Json::parse(bad), ctx);
+        ASSERT_EQ(errors.size(), 1u) << bad;
+        EXPECT_EQ(errors[0].rfind("field 'border': ", 0), 0u) << errors[0];
+    }
+    EXPECT_EQ(img.border, (SliceBorder{8, 4, 8, 0})) << "a bad value leaves the field as it was";
 }
 
 TEST_F(UiTest, TextLabelsUseTheSystemFont) {

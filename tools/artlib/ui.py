@@ -258,6 +258,22 @@ def icon_star(filled=True):
     return outline(img)
 
 
+def icon_clock():
+    """A stopwatch: the seconds left."""
+    img = _i()
+    rect(img, (13, 2, 18, 4), '#a8b0c0')
+    rect(img, (15, 4, 16, 6), '#a8b0c0')
+    ellipse(img, (4, 6, 27, 29), '#a8b0c0')
+    ellipse(img, (6, 8, 25, 27), '#fff4e0')
+    for k in range(12):
+        a = math.radians(k * 30)
+        px(img, 15.5 + 8 * math.cos(a), 17.5 + 8 * math.sin(a), '#8a5a3a')
+    line(img, [(16, 18), (16, 11)], '#3a2a3e', width=2)
+    line(img, [(16, 18), (21, 18)], '#d8402c', width=2)
+    rect(img, (15, 17, 16, 18), OUTLINE)
+    return outline(img)
+
+
 def icon_trophy():
     img = _i()
     rect(img, (9, 4, 22, 14), '#ffd23a')
@@ -320,7 +336,7 @@ ICONS = {
     'restart': icon_restart, 'next': icon_next, 'back': icon_back, 'play': icon_play, 'close': icon_close,
     'lock': icon_lock, 'star': icon_star, 'star_empty': lambda: icon_star(False), 'trophy': icon_trophy,
     'leaderboard': icon_leaderboard, 'video': icon_video, 'character': icon_character, 'shop': icon_shop,
-    'share': icon_share,
+    'share': icon_share, 'clock': icon_clock,
 }
 
 

@@ -24,8 +24,13 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     // Parents first on activation; children first on deactivation.
-    if (now) world_->NotifyActivation(*this, true);
-    for (auto* c : children_) c->UpdateActiveInHierarchy(now);
+    if (now) {
+        world_->NotifyActivation(*this, true);
+        // A behaviour may deactivate its object from its creation or enable step (an overlay that
+        // registers and hides itself): then its children stay as they were, inactive.
+        if (!activeInHierarchy_) return;
+    }
+    for (auto* c : children_) c->UpdateActiveInHierarchy(activeInHierarchy_);
     if (!now) world_->NotifyActivation(*this, false);
 }
 

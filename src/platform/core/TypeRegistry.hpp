@@ -30,7 +30,8 @@ namespace ch {
 
 using Json = nlohmann::json;
 
-enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Color, Enum, LayerMask, ObjectRef, TemplateRef, AssetRef, List };
+// Struct: a compound value of a JSON object's named members (a sliced picture's borders).
+enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Color, Enum, LayerMask, ObjectRef, TemplateRef, AssetRef, List, Struct };
 
 // What a loader gives the field setters: where the data comes from, and how to resolve object
 // references once every object of the file exists.

@@ -83,7 +83,7 @@ struct Pad {
 };
 
 // Keys a controller can press.
-constexpr Key kPadKeys[] = {Key::Left, Key::Right, Key::S, Key::Space, Key::F, Key::X, Key::Escape};
+constexpr Key kPadKeys[] = {Key::Left, Key::Right, Key::S, Key::Space, Key::F, Key::X, Key::P, Key::Escape};
 
 bool PadHolds(const Pad& p, Key k) {
     auto b = [&p](SDL_GameControllerButton button) { return p.buttons[button]; };
@@ -100,8 +100,10 @@ bool PadHolds(const Pad& p, Key k) {
             return b(SDL_CONTROLLER_BUTTON_X);
         case Key::X:
             return b(SDL_CONTROLLER_BUTTON_B) || b(SDL_CONTROLLER_BUTTON_Y);
+        case Key::P:
+            return b(SDL_CONTROLLER_BUTTON_START);
         case Key::Escape:
-            return b(SDL_CONTROLLER_BUTTON_START) || b(SDL_CONTROLLER_BUTTON_BACK);
+            return b(SDL_CONTROLLER_BUTTON_BACK);
         default:
             return false;
     }

@@ -8,8 +8,8 @@
 // no tap is lost. Pressed and released hold for exactly one step.
 //
 // A mapped game controller presses the same keys as the keyboard: d-pad and left stick to Left,
-// Right and S (down), south button to Space, west to F, east and north to X, Start and Back to
-// Escape. A key is held while any keyboard or controller input holds it.
+// Right and S (down), south button to Space, west to F, east and north to X, Start to P (pause),
+// Back to Escape. A key is held while any keyboard or controller input holds it.
 //
 // The state is global and lives on the main thread; the current World steps it (a module added
 // to it on first use of any call here).

@@ -1,4 +1,4 @@
-#include "flow/FloatingText.hpp"
+#include "menus/FloatingText.hpp"
 
 #include "platform/core/Time.hpp"
 #include "platform/core/TypeRegistry.hpp"
@@ -8,13 +8,16 @@
 namespace ch {
 
 CH_REGISTER(FloatingText) {
+    t.Field("floatingText", &FloatingText::floatingText);
     t.Field("riseSpeed", &FloatingText::riseSpeed);
     t.Field("lifeTime", &FloatingText::lifeTime);
 }
 
+UIText* FloatingText::Label() const { return floatingText ? floatingText.Get() : Get<UIText>(); }
+
 void FloatingText::SetText(const std::string& text, Color color) {
     color_ = color;
-    if (auto* label = Get<UIText>()) {
+    if (auto* label = Label()) {
         label->color = color;
         label->SetText(text);
     }
@@ -23,7 +26,7 @@ void FloatingText::SetText(const std::string& text, Color color) {
 void FloatingText::OnUpdate() {
     age_ += Time::DeltaTime();
     GetTransform().localPosition.y += riseSpeed * Time::DeltaTime();
-    if (auto* label = Get<UIText>()) {
+    if (auto* label = Label()) {
         float left = lifeTime > 0 ? 1.f - age_ / lifeTime : 0.f;
         label->color.a = color_.a * math::Clamp01(left);
     }

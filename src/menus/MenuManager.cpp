@@ -1,0 +1,225 @@
+#include "menus/MenuManager.hpp"
+
+#include "flow/GameManager.hpp"
+#include "flow/GlobalValue.hpp"
+#include "flow/LevelManager.hpp"
+#include "flow/SoundManager.hpp"
+#include "menus/LoadingSreen.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/core/TypeRegistry.hpp"
+#include "platform/core/World.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/prefs/Prefs.hpp"
+#include "platform/scene/SceneManager.hpp"
+
+namespace ch {
+
+CH_REGISTER(MenuManager) {
+    t.Field("Startmenu", &MenuManager::Startmenu);
+    t.Field("GUI", &MenuManager::GUI);
+    t.Field("Gameover", &MenuManager::Gameover);
+    t.Field("GameFinish", &MenuManager::GameFinish);
+    t.Field("GamePause", &MenuManager::GamePause);
+    t.Field("GameContinue", &MenuManager::GameContinue);
+    t.Field("LoadingScreen", &MenuManager::LoadingScreen);
+    t.Op("Gamefinish", &MenuManager::Gamefinish);
+    t.Op("GameOver", &MenuManager::GameOver);
+    t.Op("Pause", &MenuManager::Pause);
+    t.Op("RestartGame", &MenuManager::RestartGame);
+    t.Op("NextLevel", &MenuManager::NextLevel);
+    t.Op("HomeScene", &MenuManager::HomeScene);
+    t.Op("HomeScene1", &MenuManager::HomeScene1);
+    t.Op("GotoCheckPoint", &MenuManager::GotoCheckPoint);
+    t.Op("reviveVideoButton", &MenuManager::reviveVideoButton);
+    t.Op("levelFailed", &MenuManager::levelFailed);
+    t.Op("gameContinue", &MenuManager::gameContinue);
+    t.Op("watch2Xcoin", &MenuManager::watch2Xcoin);
+}
+
+namespace {
+
+const char* const kMainMenu = "MainMenu";
+
+void Show(const Ref<SceneObject>& panel, bool shown) {
+    if (SceneObject* o = panel.Get()) o->SetActive(shown);
+}
+
+bool Shown(const Ref<SceneObject>& panel) {
+    SceneObject* o = panel.Get();
+    return o && o->ActiveInHierarchy();
+}
+
+void PlayClick() {
+    if (auto* sm = SoundManager::Instance()) SoundManager::PlaySfx(sm->soundClick);
+}
+
+// The full-screen advertisement offered at pauses and on the way home. The ads component does
+// not exist yet: while it is absent every offer is skipped.
+void OfferAd() {}
+
+void LoadAsync(bool started) {
+    if (!started) LoadingSreen::LoadFailed();
+}
+
+}  // namespace
+
+void MenuManager::OnCreate() {
+    instance_ = this;
+    Show(Startmenu, true);
+    Show(GUI, false);
+    Show(Gameover, false);
+    Show(GameFinish, false);
+    Show(GamePause, false);
+    Show(GameContinue, false);
+    // Its own creation step registers the overlay and hides it again.
+    Show(LoadingScreen, true);
+}
+
+void MenuManager::OnStart() { StartRoutine(StartGame(2)); }
+
+void MenuManager::OnDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void MenuManager::OnUpdate() {
+    if (Input::GetBackKeyDown()) {
+        if (SceneManager::IsLoading()) return;
+        Time::SetTimeScale(1);
+        LoadingSreen::Show();
+        LoadAsync(SceneManager::LoadSceneAsync(kMainMenu));
+        return;
+    }
+    // The pause keys work where the pause and resume buttons are on screen.
+    if (Input::GetKeyDown(Key::P) && (Shown(GUI) || Shown(GamePause))) Pause();
+}
+
+Routine MenuManager::StartGame(float time) {
+    co_await Wait(time - 0.5f);
+    if (SceneObject* start = Startmenu.Get())
+        if (auto* anim = start->Get<Animator>()) anim->SetTrigger("play");
+    co_await Wait(0.5f);
+    Show(Startmenu, false);
+    Show(GUI, true);
+    if (auto* gm = GameManager::Instance()) gm->StartGame();
+}
+
+void MenuManager::Gamefinish() { StartRoutine(GamefinishCo(2)); }
+
+Routine MenuManager::GamefinishCo(float time) {
+    Show(GUI, false);
+    co_await Wait(time);
+    Show(GameFinish, true);
+}
+
+void MenuManager::GameOver() { StartRoutine(GameOverCo(1)); }
+
+Routine MenuManager::GameOverCo(float time) {
+    Show(GUI, false);
+    co_await Wait(time);
+    Show(Gameover, true);
+}
+
+void MenuManager::Pause() {
+    PlayClick();
+    if (Time::TimeScale() != 0) {
+        Show(GamePause, true);
+        Show(GUI, false);
+        Time::SetTimeScale(0);
+        PauseLevelSounds(true);
+    } else {
+        Show(GamePause, false);
+        Show(GUI, true);
+        Time::SetTimeScale(1);
+        PauseLevelSounds(false);
+    }
+    OfferAd();
+}
+
+// The music and the level's own sounds hold while paused; the effects source stays on for the
+// clicks of the pause panel.
+void MenuManager::PauseLevelSounds(bool paused) {
+    if (!paused) {
+        for (auto& s : pausedSounds_)
+            if (AudioSource* src = s.Get()) src->UnPause();
+        pausedSounds_.clear();
+        return;
+    }
+    auto* sm = SoundManager::Instance();
+    AudioSource* effects = sm ? sm->EffectsSource() : nullptr;
+    for (AudioSource* s : GetWorld().FindAll<AudioSource>()) {
+        if (s == effects || !s->IsPlaying()) continue;
+        s->Pause();
+        pausedSounds_.emplace_back(s);
+    }
+}
+
+void MenuManager::RestartGame() {
+    Time::SetTimeScale(1);
+    PlayClick();
+    LoadingSreen::Show();
+    int index = SceneManager::ActiveSceneIndex();
+    if (index >= 0) {
+        LoadAsync(SceneManager::LoadSceneAsync(index));
+    } else {
+        SceneManager::ReloadActive();  // a map opened by its path has no build index
+    }
+}
+
+void MenuManager::NextLevel() {
+    Time::SetTimeScale(1);
+    PlayClick();
+    LoadingSreen::Show();
+    GlobalValue::levelPlaying = Prefs::GetInt(GlobalValue::LevelKey(GlobalValue::worldPlaying), 1);
+    auto* lm = LevelManager::Instance();
+    LoadAsync(lm && SceneManager::LoadSceneAsync(lm->nextLevelName));
+}
+
+void MenuManager::HomeScene() {
+    PlayClick();
+    Time::SetTimeScale(1);
+    LoadingSreen::Show();
+    LoadAsync(SceneManager::LoadSceneAsync(kMainMenu));
+    OfferAd();
+}
+
+void MenuManager::GotoCheckPoint() {
+    PlayClick();
+    Show(GUI, true);
+    Show(Gameover, false);
+    Show(GameContinue, false);
+    ContinueFromCheckPoint();
+}
+
+void MenuManager::reviveVideoButton() {
+    PlayClick();
+    Show(GUI, true);
+    Show(Gameover, false);
+    Show(GameContinue, false);
+    // The rewarded video (reward kind 0: nothing granted) plays here once the ads component
+    // exists; the respawn does not wait for it.
+    ContinueFromCheckPoint();
+}
+
+// The last level of a world starts over instead.
+void MenuManager::ContinueFromCheckPoint() {
+    auto* lm = LevelManager::Instance();
+    if (lm && lm->isLastLevelOfWorld) {
+        RestartGame();
+        return;
+    }
+    if (auto* gm = GameManager::Instance()) gm->GotoCheckPoint();
+}
+
+void MenuManager::levelFailed() {
+    Show(GameContinue, false);
+    Show(Gameover, true);
+}
+
+void MenuManager::gameContinue() { Show(GameContinue, false); }
+
+// A rewarded video whose reward doubles the coins; without the ads component nothing happens.
+void MenuManager::watch2Xcoin() {}
+
+}  // namespace ch

@@ -1,0 +1,60 @@
+#pragma once
+// The level's screen layer: the start panel, the heads-up display, the game-over, level-finished,
+// pause and continue panels and the loading overlay. Runs the opening (the start panel stands
+// 1.5 s, leaves in 0.5 s, then play begins), pauses by stopping the game's time, and offers the
+// ways out of a level: restart, next level, home, back to the checkpoint. Every way out sets the
+// time scale back to 1 and puts the loading overlay up first. The back key (Escape) goes home from
+// any moment; P and a controller's Start pause and resume like the pause button.
+// One per level scene, reached through Instance().
+#include <vector>
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Object.hpp"
+
+namespace ch {
+
+class AudioSource;
+
+class MenuManager final : public Behaviour {
+public:
+    Ref<SceneObject> Startmenu;  // its Animator has the trigger "play"
+    Ref<SceneObject> GUI;
+    Ref<SceneObject> Gameover;
+    Ref<SceneObject> GameFinish;
+    Ref<SceneObject> GamePause;
+    Ref<SceneObject> GameContinue;
+    Ref<SceneObject> LoadingScreen;  // carries LoadingSreen
+
+    static MenuManager* Instance() { return instance_; }
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+    void Gamefinish();
+    void GameOver();
+    void Pause();
+    void RestartGame();
+    void NextLevel();
+    void HomeScene();
+    void HomeScene1() { HomeScene(); }
+    void GotoCheckPoint();
+    void reviveVideoButton();
+    void levelFailed();
+    void gameContinue();
+    void watch2Xcoin();
+
+private:
+    Routine StartGame(float time);
+    Routine GamefinishCo(float time);
+    Routine GameOverCo(float time);
+    void ContinueFromCheckPoint();
+    void PauseLevelSounds(bool paused);
+
+    std::vector<Ref<AudioSource>> pausedSounds_;
+
+    static inline MenuManager* instance_ = nullptr;
+};
+
+}  // namespace ch

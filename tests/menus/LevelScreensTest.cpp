@@ -1,0 +1,401 @@
+// The level's screens as shipped: the FlowTest map loaded with its LevelRig and LevelMenus prefab,
+// stepped frame by frame, the panels, labels and managers read back.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "flow/FlowFixture.hpp"
+#include "flow/GameManager.hpp"
+#include "flow/GlobalValue.hpp"
+#include "flow/LevelManager.hpp"
+#include "flow/SoundManager.hpp"
+#include "menus/FloatingText.hpp"
+#include "menus/LoadingSreen.hpp"
+#include "menus/MenuManager.hpp"
+#include "menus/Menu_Gamefinish.hpp"
+#include "menus/NumberText.hpp"
+#include "motion/Player.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/audio/Audio.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Paths.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/core/World.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/prefs/Prefs.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/ui/UIText.hpp"
+
+namespace ch {
+namespace {
+
+using test::Played;
+
+// Panels in the order of the visibility table.
+const std::vector<std::string> kPanels = {"Startmenu", "GUI", "Gameover", "GameFinish", "GamePause", "GameContinue"};
+
+class LevelScreens : public test::FlowFixture {
+protected:
+    void SetUp() override {
+        FlowFixture::SetUp();
+        Input::Reset();
+        SceneManager::LoadList(Paths::Data("scenes.json"));
+    }
+    void TearDown() override {
+        Input::Reset();
+        // No load may be left pending for the next test.
+        while (SceneManager::IsLoading()) world().Step();
+        FlowFixture::TearDown();
+    }
+
+    void Load(const std::string& scene = "FlowTest") {
+        Time::Reset();
+        ASSERT_EQ(SceneManager::LoadNow(world(), scene), "");
+    }
+    // Through the opening: play begins 2 s after the level starts.
+    void Play() {
+        Frames(121);
+        ASSERT_EQ(gm()->State, GameState::Playing);
+    }
+    // Steps until the object shows; false when it did not within maxFrames.
+    bool WaitFor(const std::string& path, int maxFrames = 200) {
+        for (int i = 0; i < maxFrames && !Shown(path); ++i) world().Step();
+        return Shown(path);
+    }
+    void Press(Key key) {
+        Input::SetKey(key, true);
+        Frames(1);
+        Input::SetKey(key, false);
+        Frames(1);
+    }
+
+    // The scene's managers (the fixture's own fields stay unused: the map brings its own).
+    static GameManager* gm() { return GameManager::Instance(); }
+    static LevelManager* lm() { return LevelManager::Instance(); }
+    static MenuManager* menu() { return MenuManager::Instance(); }
+    static SceneObject& Menus() { return menu()->Owner(); }
+    static SceneObject* Find(const std::string& path) { return Menus().FindChild(path); }
+    static bool Shown(const std::string& path) {
+        SceneObject* o = Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o && o->ActiveInHierarchy();
+    }
+    static std::string Text(const std::string& path) {
+        SceneObject* o = Find(path);
+        UIText* t = o ? o->Get<UIText>() : nullptr;
+        EXPECT_NE(t, nullptr) << path;
+        return t ? t->GetText() : "";
+    }
+    // "1" for each shown panel, in kPanels order.
+    static std::string Visible() {
+        std::string out;
+        for (auto& p : kPanels) out += Shown(p) ? '1' : '0';
+        return out;
+    }
+};
+
+TEST(NumberText, PadsWithZerosAndKeepsTheSign) {
+    struct Case {
+        int value, digits;
+        const char* text;
+    } cases[] = {{42, 7, "0000042"}, {5, 2, "05"},         {123, 2, "123"},   {7, 3, "007"},
+                 {0, 3, "000"},      {-42, 7, "-0000042"}, {-123, 2, "-123"}, {INT_MIN, 2, "-2147483648"}};
+    for (auto& c : cases) EXPECT_EQ(ZeroPadded(c.value, c.digits), c.text) << c.value << " in " << c.digits;
+}
+
+TEST_F(LevelScreens, PanelsFollowTheOperations) {
+    Load();
+    ASSERT_NE(menu(), nullptr);
+    ASSERT_NE(LoadingSreen::Instance(), nullptr) << "the overlay registered itself";
+    EXPECT_FALSE(LoadingSreen::Instance()->Owner().ActiveInHierarchy()) << "and hid itself again";
+
+    // Columns: Startmenu, GUI, Gameover, GameFinish, GamePause, GameContinue.
+    struct Step {
+        const char* moment;
+        std::function<void()> act;
+        float wait;  // seconds after the act
+        const char* panels;
+        float timeScale;
+    };
+    const std::vector<Step> steps = {
+        {"level created", [] {}, 0, "100000", 1},
+        {"1.95 s: still the start panel", [&] { Run(1.95f); }, 0, "100000", 1},
+        {"2 s: play begins", [&] { Frames(4); }, 0, "010000", 1},
+        {"pause while running", [] { menu()->Pause(); }, 0, "000010", 0},
+        {"paused for a second", [] {}, 1, "000010", 0},
+        {"pause while paused", [] { menu()->Pause(); }, 0, "010000", 1},
+        {"death: the display goes at once", [] { lm()->KillPlayer(); }, 0, "000000", 1},
+        {"the game-over panel 1 s later", [] {}, 1, "001000", 1},
+        {"continue", [] { menu()->GotoCheckPoint(); }, 0, "010000", 1},
+        {"second death", [] { lm()->KillPlayer(); }, 1.1f, "001000", 1},
+        {"declining the continue offer", [] { menu()->levelFailed(); }, 0, "001000", 1},
+        {"revive", [] { menu()->reviveVideoButton(); }, 0, "010000", 1},
+        {"finish: the display goes at once", [] { gm()->GameFinish(); }, 1.9f, "000000", 1},
+        {"the finished panel 2 s later", [] {}, 0.15f, "000100", 1},
+    };
+    for (auto& s : steps) {
+        SCOPED_TRACE(s.moment);
+        s.act();
+        Run(s.wait);
+        EXPECT_EQ(Visible(), s.panels);
+        EXPECT_EQ(Time::TimeScale(), s.timeScale);
+    }
+    EXPECT_FALSE(LoadingSreen::Instance()->Owner().ActiveInHierarchy());
+}
+
+TEST_F(LevelScreens, TheOpeningHandsOverAtTwoSeconds) {
+    Load();
+    int begun = -1;
+    bool left = false;
+    auto* anim = Find("Startmenu")->Get<Animator>();
+    ASSERT_NE(anim, nullptr);
+    for (int frame = 0; frame < 150 && begun < 0; ++frame) {
+        world().Step();
+        left |= anim->IsInState("leave");
+        if (gm()->State == GameState::Playing) begun = frame;
+    }
+    EXPECT_NEAR(begun, 120, 1);
+    EXPECT_TRUE(left) << "the start panel played its \"play\" animation";
+    EXPECT_EQ(lm()->currentTimer, 120) << "the countdown starts with play";
+}
+
+TEST_F(LevelScreens, PauseStopsTheGameAndItsSoundsAndTheKeysFollowTheButtons) {
+    Prefs::SetInt(GlobalValue::Lives, 2);
+    Load();
+    Frames(30);
+    Press(Key::P);
+    EXPECT_EQ(Time::TimeScale(), 1) << "no pause while the start panel shows";
+    Play();
+    AudioSource* music = SoundManager::Instance()->MusicSource();
+    ASSERT_TRUE(music->IsPlaying());
+    Press(Key::P);
+    EXPECT_EQ(Time::TimeScale(), 0);
+    EXPECT_TRUE(Shown("GamePause"));
+    EXPECT_FALSE(music->IsPlaying()) << "the music holds";
+    int timer = lm()->currentTimer;
+    double time = Time::GameTime();
+    Run(2);
+    EXPECT_EQ(lm()->currentTimer, timer);
+    EXPECT_EQ(Time::GameTime(), time);
+    Press(Key::P);
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_TRUE(Shown("GUI"));
+    EXPECT_TRUE(music->IsPlaying()) << "and goes on";
+
+    lm()->KillPlayer();
+    Run(1.5f);
+    Press(Key::P);
+    EXPECT_EQ(Time::TimeScale(), 1) << "no pause over the game-over panel";
+    EXPECT_FALSE(Shown("GamePause"));
+}
+
+TEST_F(LevelScreens, TheBackKeyGoesHomeAlsoWhilePaused) {
+    Load();
+    Play();
+    Find("GUI/Pause")->SendMessage("Click");
+    ASSERT_EQ(Time::TimeScale(), 0);
+    Press(Key::Escape);
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_TRUE(LoadingSreen::Instance()->Owner().ActiveInHierarchy()) << "the overlay goes up first";
+    while (SceneManager::IsLoading()) world().Step();
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
+}
+
+TEST_F(LevelScreens, TheFinishedPanelCountsTheSecondsIntoPoints) {
+    struct Case {
+        int secondsLeft;
+        bool lastLevelOfWorld;
+    } cases[] = {{0, false}, {57, false}, {3, true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.secondsLeft);
+        Audio::ClearPlayLog();
+        Load();
+        lm()->isLastLevelOfWorld = c.lastLevelOfWorld;
+        Play();
+        gm()->Point = 100;
+        gm()->GameFinish();
+        lm()->currentTimer = c.secondsLeft;
+        Run(1.9f);
+        ASSERT_FALSE(Shown("GameFinish"));
+        ASSERT_TRUE(WaitFor("GameFinish", 12));
+        // The panel starts counting in the frame after it shows; then one second a step, and the
+        // buttons one step after the last.
+        std::vector<std::string> timerLabels;
+        int steps = 0;
+        while (!Shown("GameFinish/Buttons") && steps < 200) {
+            world().Step();
+            ++steps;
+            if (timerLabels.empty() || timerLabels.back() != Text("GameFinish/Time/Value"))
+                timerLabels.push_back(Text("GameFinish/Time/Value"));
+        }
+        EXPECT_EQ(steps, c.secondsLeft + 2);
+        EXPECT_EQ(timerLabels.back(), "000");
+        if (c.secondsLeft == 57) {
+            ASSERT_EQ(timerLabels.size(), 58u);
+            EXPECT_EQ(timerLabels[0], "057") << "what was left when the panel opened";
+            EXPECT_EQ(timerLabels[1], "056");
+            EXPECT_EQ(timerLabels[56], "001");
+        }
+        EXPECT_EQ(gm()->Point, 100 + c.secondsLeft);
+        EXPECT_EQ(Text("GameFinish/Points/Value"), std::to_string(100 + c.secondsLeft));
+        EXPECT_EQ(Played("counting"), c.secondsLeft);
+        EXPECT_EQ(Prefs::GetInt(GlobalValue::Points, 0), 100 + c.secondsLeft) << "the bonus is kept";
+        EXPECT_EQ(Shown("GameFinish/Buttons/NextLevel"), !c.lastLevelOfWorld);
+    }
+}
+
+TEST_F(LevelScreens, DoubledCoinsCountUpOnce) {
+    Load();
+    Play();
+    gm()->Coin = 5;
+    gm()->GameFinish();
+    Run(2.2f);
+    auto* panel = Find("GameFinish")->Get<Menu_Gamefinish>();
+    ASSERT_NE(panel, nullptr);
+    panel->StartCoinCount();
+    Frames(1);
+    panel->StartCoinCount();  // while the first runs: only faster
+    Frames(10);
+    EXPECT_EQ(gm()->Coin, 10);
+    EXPECT_EQ(Text("GameFinish/Coins/Value"), "10");
+    panel->StartCoinCount();
+    Frames(10);
+    EXPECT_EQ(gm()->Coin, 10) << "nothing more once the shown coins are counted";
+    EXPECT_EQ(Prefs::GetInt(GlobalValue::Coins, 0), 10);
+}
+
+TEST_F(LevelScreens, TheGameOverPanelTicksTheLivesDown) {
+    struct Case {
+        int livesStored;
+        const char* before;
+        const char* after;
+        bool buttons;
+    } cases[] = {{3, "03", "02", true}, {1, "01", "00", false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.livesStored);
+        Prefs::SetInt(GlobalValue::Lives, c.livesStored);
+        Load();
+        Play();
+        gm()->Point = 250;
+        lm()->KillPlayer();
+        Run(0.95f);
+        ASSERT_FALSE(Shown("Gameover"));
+        ASSERT_TRUE(WaitFor("Gameover", 6));
+        EXPECT_EQ(Text("Gameover/Lives/Value"), c.before);
+        EXPECT_EQ(Text("Gameover/Points/Value"), "250");
+        EXPECT_FALSE(Shown("Gameover/Buttons"));
+        EXPECT_FALSE(Shown("Gameover/StartOver"));
+        Run(0.95f);
+        EXPECT_EQ(Text("Gameover/Lives/Value"), c.before) << "for a second";
+        Run(0.1f);
+        EXPECT_EQ(Text("Gameover/Lives/Value"), c.after);
+        EXPECT_TRUE(Find("Gameover/Lives/Value")->Get<Animator>()->IsInState("pop"));
+        EXPECT_EQ(Shown("Gameover/Buttons"), c.buttons);
+        EXPECT_EQ(Shown("Gameover/StartOver"), !c.buttons);
+    }
+}
+
+TEST_F(LevelScreens, NextLevelOnTheGameOverPanelWhenItIsOpen) {
+    struct Case {
+        int levelPlaying, levelKey;
+        bool lastLevelOfWorld, shown;
+    } cases[] = {{2, 4, false, true}, {2, 2, false, false}, {1, 0, false, false}, {2, 4, true, true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.levelPlaying << " of " << c.levelKey
+                                        << (c.lastLevelOfWorld ? " last" : ""));
+        Prefs::DeleteAll();
+        if (c.levelKey) Prefs::SetInt(GlobalValue::LevelKey(1), c.levelKey);
+        GlobalValue::levelPlaying = c.levelPlaying;
+        Load();
+        lm()->isLastLevelOfWorld = c.lastLevelOfWorld;
+        Play();
+        lm()->KillPlayer();
+        Run(1.1f);
+        EXPECT_EQ(Shown("Gameover/NextLevel"), c.shown);
+    }
+}
+
+TEST_F(LevelScreens, ContinuingRespawnsOrInTheLastLevelOfAWorldStartsOver) {
+    for (bool last : {false, true}) {
+        SCOPED_TRACE(last ? "last level" : "any level");
+        Load();
+        lm()->isLastLevelOfWorld = last;
+        Play();
+        lm()->KillPlayer();
+        Run(2.1f);
+        Find("Gameover/Buttons/GotoCheckPoint")->SendMessage("Click");
+        EXPECT_EQ(gm()->State, last ? GameState::Dead : GameState::Playing);
+        EXPECT_EQ(SceneManager::IsLoading(), last);
+        EXPECT_EQ(LoadingSreen::Instance()->Owner().ActiveInHierarchy(), last);
+        while (SceneManager::IsLoading()) world().Step();
+        EXPECT_EQ(gm()->State, last ? GameState::Menu : GameState::Playing) << "a fresh level after the reload";
+    }
+}
+
+TEST_F(LevelScreens, TheDisplayShowsTheManagersNumbers) {
+    Prefs::SetInt(GlobalValue::Lives, 2);
+    Load();
+    Frames(1);
+    EXPECT_EQ(Text("Startmenu/Title/Text"), "Flow Test");
+    EXPECT_EQ(Text("Startmenu/Lives/Text"), "x2");
+    Play();
+    gm()->Point = 42;
+    gm()->Coin = 5;
+    gm()->Bullet = 7;
+    lm()->currentTimer = 7;
+    Player* player = gm()->Player();
+    player->TakeDamage(1, {}, player->Owner());
+    Frames(1);
+    EXPECT_EQ(Text("GUI/Points/Text"), "0000042");
+    EXPECT_EQ(Text("GUI/Coins/Text"), "05");
+    EXPECT_EQ(Text("GUI/Bullets/Text"), "7");
+    EXPECT_EQ(Text("GUI/Timer/Text"), "007");
+    EXPECT_EQ(Text("GUI/Lives/Text"), "x2");
+    float health = static_cast<float>(player->Health()) / static_cast<float>(player->maxHealth);
+    EXPECT_LT(health, 1);
+    EXPECT_FLOAT_EQ(Find("GUI/Health/Bar/Fill")->transform.localScale.x, health);
+    gm()->Coin = 123;
+    Frames(1);
+    EXPECT_EQ(Text("GUI/Coins/Text"), "123");
+}
+
+TEST_F(LevelScreens, FloatingTextsHangUnderTheMenus) {
+    Load();
+    Play();
+    gm()->ShowFloatingText("+50", {5, 3}, {1, 1, 0, 1});
+    auto texts = world().FindAll<FloatingText>();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->Owner().Parent(), &Menus());
+    EXPECT_EQ(texts[0]->Get<UIText>()->GetText(), "+50");
+}
+
+TEST_F(LevelScreens, TheMainMenuListsTheOpenLevels) {
+    struct Case {
+        int levelKey;
+        bool flowTestListed;
+    } cases[] = {{0, false}, {2, true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.levelKey);
+        Prefs::DeleteAll();
+        if (c.levelKey) Prefs::SetInt(GlobalValue::LevelKey(1), c.levelKey);
+        Load("MainMenu");
+        Frames(1);
+        SceneObject* levels = world().FindObject("MainMenu/Levels");
+        ASSERT_NE(levels, nullptr);
+        EXPECT_TRUE(levels->FindChild("Playground")->ActiveInHierarchy());
+        EXPECT_EQ(levels->FindChild("FlowTest")->ActiveInHierarchy(), c.flowTestListed);
+    }
+    GlobalValue::levelPlaying = 7;
+    world().FindObject("MainMenu/Levels/FlowTest")->SendMessage("Click");
+    EXPECT_EQ(GlobalValue::levelPlaying, 2);
+    EXPECT_TRUE(LoadingSreen::Instance()->Owner().ActiveInHierarchy());
+    while (SceneManager::IsLoading()) world().Step();
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "FlowTest");
+}
+
+}  // namespace
+}  // namespace ch

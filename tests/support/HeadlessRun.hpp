@@ -1,0 +1,103 @@
+#pragma once
+// Runs of the game executable, headless, on the FlowTest map or a variant of it written by the test,
+// read back from the state object and the trace.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.hpp"
+#include "platform/prefs/Prefs.hpp"
+#include "support/TempDir.hpp"
+
+namespace ch::test {
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    using Json = nlohmann::json;
+    static inline const std::string kData = CINDER_DATA_DIR;
+
+    void SetUp() override { Log::SetEcho(false); }
+
+    // The FlowTest map with properties of its LevelRig object replaced, saved in the temp folder
+    // with its paths made absolute.
+    std::string Variant(const std::map<std::string, Json>& rigProperties) {
+        Json map = Json::parse(std::ifstream(kData + "/maps/FlowTest.tmj"));
+        for (auto& ts : map["tilesets"])
+            ts["source"] =
+                kData + "/tiles/" + std::filesystem::path(ts["source"].get<std::string>()).filename().string();
+        for (auto& layer : map["layers"]) {
+            if (layer["type"] != "objectgroup") continue;
+            for (auto& o : layer["objects"]) {
+                if (o.contains("properties"))
+                    for (auto& p : o["properties"])
+                        if (p["type"] == "file")
+                            p["value"] = (std::filesystem::path(kData) / "maps" / p["value"].get<std::string>())
+                                             .lexically_normal()
+                                             .string();
+                if (o["type"] != "LevelRig") continue;
+                Json& props = o["properties"];
+                for (auto& [name, value] : rigProperties) {
+                    Json prop = {{"name", name},
+                                 {"type", value.is_boolean()        ? "bool"
+                                          : value.is_number_float() ? "float"
+                                                                    : "int"},
+                                 {"value", value}};
+                    bool replaced = false;
+                    for (auto& p : props)
+                        if (p["name"] == name) p = prop, replaced = true;
+                    if (!replaced) props.push_back(prop);
+                }
+            }
+        }
+        return dir.Write("variant.tmj", map.dump(1));
+    }
+
+    // Runs the game headless; returns the exit code. where: "--scene FlowTest" or "--map FILE".
+    int Run(const std::string& where, int frames, const std::string& input = "", bool trace = false) {
+        std::string cmd = std::string(CINDER_EXE) + " --headless " + where + " --frames " + std::to_string(frames) +
+                          " --prefs " + Prefs() + " --state-out " + dir.File("state.json");
+        if (!input.empty()) cmd += " --input " + dir.Write("input.txt", input);
+        if (trace) cmd += " --trace " + dir.File("trace.jsonl");
+        cmd += " >" + dir.File("run.log") + " 2>&1";
+        int rc = std::system(cmd.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    std::string Prefs() const { return dir.File("progress.db"); }
+    std::string RunLog() const {
+        std::ifstream in(dir.File("run.log"));
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    Json State() const { return Json::parse(std::ifstream(dir.File("state.json"))); }
+    std::vector<Json> Trace() const {
+        std::vector<Json> out;
+        std::ifstream in(dir.File("trace.jsonl"));
+        for (std::string line; std::getline(in, line);) out.push_back(Json::parse(line));
+        return out;
+    }
+    void Store(const std::map<std::string, int>& keys) {
+        ASSERT_TRUE(ch::Prefs::Open(Prefs()));
+        for (auto& [k, v] : keys) ch::Prefs::SetInt(k, v);
+        ch::Prefs::Close();
+    }
+    static bool Logged(const Json& state, const std::string& text) {
+        for (auto& l : state["log"])
+            if (l["text"] == text) return true;
+        return false;
+    }
+    static bool Played(const Json& sfx, const std::string& clip) {
+        for (auto& c : sfx)
+            if (c == clip) return true;
+        return false;
+    }
+
+    TempDir dir;
+};
+
+}  // namespace ch::test
