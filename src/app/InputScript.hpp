@@ -1,7 +1,8 @@
 #pragma once
 // A scripted input for headless runs, one event a line:
 //   FRAME down KEY | FRAME up KEY | FRAME click OBJECT-PATH      # comments and blank lines allowed
-// Frames count from 0; KEY is a key name (A D S Left Right Up Space F X Escape ...).
+// Frames count from 0; KEY is a key name (A D S Left Right Up Space F X Escape, any SDL key name
+// such as "Left Shift": the rest of the line).
 #include <string>
 #include <vector>
 
