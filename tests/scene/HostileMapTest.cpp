@@ -13,27 +13,13 @@
 namespace ch {
 namespace {
 
+using test::Base64;
 using test::json;
 using test::Map;
 using test::ObjectLayer;
 using test::TiledFolder;
 using test::TileLayer;
 using test::Tileset;
-
-std::string Base64(const std::vector<uint8_t>& bytes) {
-    static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        uint32_t v = uint32_t(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) v |= uint32_t(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size()) v |= bytes[i + 2];
-        out += abc[(v >> 18) & 63];
-        out += abc[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? abc[(v >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? abc[v & 63] : '=';
-    }
-    return out;
-}
 
 // A zlib stream of n zero bytes: a few hundred bytes that claim a huge layer.
 std::string ZerosZlib(size_t n) {
