@@ -88,11 +88,11 @@ int RunHeadless(Game& game) {
     }
     for (int i = 0; i < o.frames; ++i) {
         game.Step();
-        if (trace) trace << State(game, false).dump() << '\n';
+        if (trace) trace << State(game, false).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     }
     if (!o.stateOut.empty()) {
         std::ofstream out(o.stateOut);
-        if (!out || !(out << State(game, true).dump(1) << '\n')) {
+        if (!out || !(out << State(game, true).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n')) {
             std::fprintf(stderr, "cinderhop: cannot write %s\n", o.stateOut.c_str());
             return 2;
         }

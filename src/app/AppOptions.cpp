@@ -17,6 +17,7 @@ std::string ParseOptions(const std::vector<std::string>& args, AppOptions& o) {
         auto value = [&](std::string& out) -> std::string {
             if (i + 1 >= args.size()) return "option " + a + " needs a value";
             out = args[++i];
+            if (out.empty()) return "option " + a + " needs a value, got an empty one";
             return {};
         };
         std::string err;

@@ -26,7 +26,9 @@ int64_t Game::Frame() const { return Time::FrameCount(); }
 std::string Game::Boot(const AppOptions& options) {
     options_ = options;
     if (!options.dataDir.empty()) Paths::SetDataDir(options.dataDir);
-    if (!std::filesystem::is_directory(Paths::DataDir())) return "data folder not found: " + Paths::DataDir();
+    std::error_code ec;  // the forms that throw would abort on a symlink loop
+    if (!std::filesystem::is_directory(Paths::DataDir(), ec))
+        return "data folder not found: " + Paths::DataDir() + (ec ? " (" + ec.message() + ")" : "");
     Time::Reset();
     Random::Seed(options.seed);
     if (options.headless) Audio::UseSilentBackend();
@@ -41,7 +43,13 @@ std::string Game::Boot(const AppOptions& options) {
         script_ = std::make_unique<InputScript>();
         if (std::string err = script_->Load(options.input); !err.empty()) return err;
     }
-    if (!options.map.empty() && !std::filesystem::is_regular_file(options.map)) return options.map + ": no such map file";
+    if (!options.map.empty()) {
+        std::filesystem::file_status st = std::filesystem::status(options.map, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory) return options.map + ": cannot open the map: " + ec.message();
+        if (!std::filesystem::exists(st)) return options.map + ": no such map file";
+        if (std::filesystem::is_directory(st)) return options.map + ": is a directory, not a map file";
+        if (!std::filesystem::is_regular_file(st)) return options.map + ": is not a regular file (a FIFO, device or socket)";
+    }
     if (!options.scene.empty() && !SceneManager::List().Find(options.scene))
         return "unknown scene '" + options.scene + "': it is not in data/scenes.json";
 

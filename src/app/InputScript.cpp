@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
+#include "platform/core/JsonFile.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
@@ -13,51 +13,69 @@
 #include "platform/ui/UIRect.hpp"
 
 namespace ch {
+namespace {
+constexpr size_t kMaxScriptBytes = size_t(16) << 20;
+}  // namespace
 
 std::string InputScript::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return path + ": cannot open the input script";
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path);
+    std::string error;
+    std::string text = ReadFileText(path, error, kMaxScriptBytes);
+    if (!error.empty()) return Excerpt(path, 512) + ": cannot open the input script: " + error;
+    return Parse(text, path);
 }
 
-std::string InputScript::Parse(const std::string& text, const std::string& name) {
+std::string InputScript::Parse(const std::string& input, const std::string& name) {
     events_.clear();
     next_ = 0;
-    std::istringstream in(text);
-    std::string line;
+    std::string_view text = input;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte-order mark some editors write
+    auto trim = [](std::string_view v) {
+        size_t a = v.find_first_not_of(" \t"), b = v.find_last_not_of(" \t");
+        return a == std::string_view::npos ? std::string_view() : v.substr(a, b - a + 1);
+    };
+    // The next word of rest, which loses it.
+    auto word = [&](std::string_view& rest) {
+        rest = trim(rest);
+        size_t end = rest.find_first_of(" \t");
+        std::string_view w = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
+        return w;
+    };
+    auto quoted = [](std::string_view v) { return "'" + Excerpt(v, 40) + "'"; };
     int number = 0;
-    while (std::getline(in, line)) {
+    while (!text.empty()) {
+        size_t eol = text.find('\n');
+        std::string_view line = text.substr(0, eol);
+        text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
         ++number;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::string frameText, verb, arg, extra;
-        if (!(words >> frameText)) continue;
-        std::string where = name + ":" + std::to_string(number) + ": ";
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // Windows line ends
+        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        std::string_view rest = line;
+        std::string_view frameText = word(rest);
+        if (frameText.empty()) continue;
+        std::string where = Excerpt(name, 512) + ":" + std::to_string(number) + ": ";
         long long frame = -1;
         auto r = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
         if (r.ec != std::errc() || r.ptr != frameText.data() + frameText.size() || frame < 0)
-            return where + "expected a frame number, got '" + frameText + "'";
-        if (!(words >> verb)) return where + "expected down, up, click, press or release after the frame number";
+            return where + "expected a frame number, got " + quoted(frameText);
+        std::string_view verb = word(rest);
+        if (verb.empty()) return where + "expected down, up, click, press or release after the frame number";
         Event e{frame, Event::Down, {}, number};
         if (verb == "down") e.kind = Event::Down;
         else if (verb == "up") e.kind = Event::Up;
         else if (verb == "click") e.kind = Event::Click;
         else if (verb == "press") e.kind = Event::Press;
         else if (verb == "release") e.kind = Event::Release;
-        else return where + "unknown action '" + verb + "' (expected down, up, click, press or release)";
+        else return where + "unknown action " + quoted(verb) + " (expected down, up, click, press or release)";
+        // The rest of the line: object paths and key names ("Left Shift") may hold spaces.
+        std::string_view arg = trim(rest);
         if (e.kind == Event::Click || e.kind == Event::Press || e.kind == Event::Release) {
-            std::getline(words, arg);
-            auto a = arg.find_first_not_of(" \t"), b = arg.find_last_not_of(" \t\r");
-            arg = a == std::string::npos ? "" : arg.substr(a, b - a + 1);
-            if (arg.empty()) return where + verb + " needs an object path";
+            if (arg.empty()) return where + std::string(verb) + " needs an object path";
         } else {
-            if (!(words >> arg)) return where + verb + " needs a key name";
-            if (words >> extra) return where + "unexpected '" + extra + "' after the key name";
-            if (Input::KeyFromName(arg) == Key::Unknown) return where + "unknown key '" + arg + "'";
+            if (arg.empty()) return where + std::string(verb) + " needs a key name";
+            if (Input::KeyFromName(arg) == Key::Unknown) return where + "unknown key " + quoted(arg);
         }
-        e.arg = arg;
+        e.arg = std::string(arg);
         events_.push_back(e);
     }
     std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });

@@ -2,9 +2,10 @@
 // A scripted input for headless runs, one event a line:
 //   FRAME down KEY | FRAME up KEY | FRAME click OBJECT-PATH      # comments and blank lines allowed
 //   FRAME press OBJECT-PATH | FRAME release OBJECT-PATH
-// Frames count from 0; KEY is a key name (A D S Left Right Up Space F X Escape ...). click clicks
-// a button; a control that is held (the on-screen controls) it touches for one frame instead.
-// press puts a finger of the script's own on the middle of a button until its release.
+// Frames count from 0; KEY is a key name (A D S Left Right Up Space F X Escape, any SDL key name
+// such as "Left Shift": the rest of the line). click clicks a button; a control that is held (the
+// on-screen controls) it touches for one frame instead. press puts a finger of the script's own on
+// the middle of a button until its release.
 #include <cstdint>
 #include <map>
 #include <string>

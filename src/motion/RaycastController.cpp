@@ -9,8 +9,9 @@ namespace ch {
 
 CH_REGISTER(RaycastController) {
     t.Field("collisionMask", &RaycastController::collisionMask);
-    t.Field("horizontalRayCount", &RaycastController::horizontalRayCount);
-    t.Field("verticalRayCount", &RaycastController::verticalRayCount);
+    // Each ray is a cast every frame: a few per side are plenty.
+    t.Field("horizontalRayCount", &RaycastController::horizontalRayCount, 2, 64);
+    t.Field("verticalRayCount", &RaycastController::verticalRayCount, 2, 64);
 }
 
 void RaycastController::OnCreate() {

@@ -159,7 +159,7 @@ TEST(AnimatorControllerTest, BadDataNamesTheEntry) {
         {R"({"sheet": "frames.json", "states": {"a": {"clip": "attack", "events": [{"frame": 2, "call": "X"}]}}})",
          "frame 2 is past the end of clip 'attack'"},
         {R"({"states": {"a": {"lenght": 1}}})", "states.a.lenght: unknown entry"},
-        {R"({"states": )", "not valid JSON"},
+        {R"({"states": )", "malformed JSON"},
     };
     for (auto& c : cases) {
         try {

@@ -14,7 +14,11 @@ class Ticker final : public Behaviour {
 public:
     std::vector<std::string> log;
     int pings = 0;
-    void Ping() { ++pings; }
+    int* alsoCount = nullptr;  // outlives the behaviour
+    void Ping() {
+        ++pings;
+        if (alsoCount) ++*alsoCount;
+    }
     Routine Sequence() {
         log.push_back("begin@" + std::to_string(Time::FrameCount()));
         co_await Wait(0.5f);
@@ -128,11 +132,17 @@ TEST_F(SchedulerTest, CallsByNameWithDelayRepeatAndCancel) {
 }
 
 TEST_F(SchedulerTest, CallsEndWithTheirOwner) {
-    auto& t = Make();
-    t.CallLater("Ping", 0.1f);
-    world.Destroy(t.Owner());
+    int gonePings = 0;
+    auto& gone = Make();
+    gone.alsoCount = &gonePings;
+    gone.CallLater("Ping", 0.1f);
+    gone.CallRepeating("Ping", 0.1f, 0.1f);
+    auto& kept = Make();
+    kept.CallLater("Ping", 0.1f);
+    world.Destroy(gone.Owner());
     Steps(20);  // must not touch the removed behaviour (the sanitizer build checks)
-    SUCCEED();
+    EXPECT_EQ(gonePings, 0);
+    EXPECT_EQ(kept.pings, 1);  // the same calls on a live owner do run
 }
 
 }  // namespace

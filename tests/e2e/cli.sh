@@ -54,4 +54,45 @@ assert flags and set(flags[0]) >= {"id", "prefab", "name", "x", "y", "active"}, 
 assert len({o["id"] for o in objs}) == len(objs), "ids repeat"
 print("ok objects")
 PY
+
+# Paths that are not files, and scripts with odd bytes: one clear line each, never a hang or abort.
+mkdir -p adir; mkfifo fifo; ln -s loop loop 2>/dev/null
+check empty-map 2 "option --map needs a value" "$exe" --headless --map ""
+check empty-input 2 "option --input needs a value" "$exe" --headless --input ""
+check dir-map 2 "adir: is a directory, not a map file" "$exe" --headless --map adir
+check fifo-map 2 "fifo: is not a regular file" "$exe" --headless --map fifo
+check loop-map 2 "loop: cannot open the map" "$exe" --headless --map loop
+check loop-data 2 "data folder not found: loop" "$exe" --headless --data loop
+check dir-input 2 "adir: cannot open the input script: is a directory" "$exe" --headless --scene Playground --input adir
+check fifo-input 2 "fifo: cannot open the input script: is not a regular file" timeout 10 "$exe" --headless --scene Playground --input fifo
+check device-input 2 "cannot open the input script: is not a regular file" timeout 10 "$exe" --headless --scene Playground --input /dev/zero
+printf '3 down Hyper\x00Key\r\n' > nul.txt
+check nul-key 2 "nul.txt:1: unknown key 'Hyper\\\\x00Key'" "$exe" --headless --scene Playground --input nul.txt
+python3 -c "open('long.txt','w').write('1 down ' + 'K' * 10000000 + '\n')"
+check long-key 2 "long.txt:1: unknown key 'KKKK" "$exe" --headless --scene Playground --input long.txt
+if [ "$(wc -c < "$tmp/err")" -gt 300 ]; then echo "FAIL long-key: the message echoes the whole key"; fail=1; fi
+printf '\xef\xbb\xbf0 down Left Shift\r\n2 up Left Shift\r\n4 click \xff\xfeNoButton\n' > odd.txt
+check odd-script 0 "" "$exe" --headless --scene Playground --frames 6 --input odd.txt --state-out odd.json --prefs p.db
+python3 -c "import json; s = json.load(open('odd.json')); assert any('NoButton' in l['text'] for l in s['log']), s['log']; print('ok odd bytes in the state')" || fail=1
+
+# A map outside the data folder, named by a relative path, draws with its own tileset.
+mkdir -p lvl/art
+cp "$src/tests/data/maps/tiled/terrain.png" "$src/tests/data/maps/tiled/terrain.tsj" lvl/art/
+python3 - <<'PY'
+import json
+ground = [0] * 40 + [1] * 10
+layer = {"type": "tilelayer", "name": "Ground", "id": 1, "width": 10, "height": 5, "x": 0, "y": 0,
+         "opacity": 1, "visible": True, "data": ground}
+m = {"type": "map", "version": "1.8", "orientation": "orthogonal", "width": 10, "height": 5, "tilewidth": 16,
+     "tileheight": 16, "infinite": False, "nextobjectid": 1, "layers": [layer],
+     "tilesets": [{"firstgid": 1, "source": "art/terrain.tsj"}]}
+json.dump(m, open("lvl/own.tmj", "w"))
+PY
+check own-tileset 0 "" "$exe" --headless --map lvl/own.tmj --frames 1 --state-out own.json --prefs p.db
+python3 -c "
+import json
+log = json.load(open('own.json'))['log']
+bad = [l for l in log if l['level'] in ('error', 'warning') and ('png' in l['text'] or 'tileset' in l['text'])]
+assert not bad, bad
+print('ok own tileset')" || fail=1
 exit $fail

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "motion/MotionWorld.hpp"
+#include "platform/core/TypeRegistry.hpp"
 
 namespace ch::test {
 namespace {
@@ -22,6 +23,22 @@ TEST_F(Controller2DTest, RayCountsBelowTwoAreRaised) {
         EXPECT_NEAR(c.horizontalRaySpacing * float(k.used - 1), 1 - 2 * kSkin, 1e-5f) << k.asked;
         EXPECT_NEAR(c.verticalRaySpacing * float(k.used - 1), 1 - 2 * kSkin, 1e-5f) << k.asked;
     }
+}
+
+// Data outside 2..64 is reported where it is set and leaves the default.
+TEST_F(Controller2DTest, DataRayCountsOutsideTheRangeAreReported) {
+    Controller2D& c = Body({0, 10}, 4);
+    LoadContext ctx;
+    for (double bad : {1e8, 0.0, 1.0, -4.0, 4294967298.0, 2.5}) {
+        auto errors = SetFields(c, {{"horizontalRayCount", bad}, {"verticalRayCount", bad}}, ctx);
+        EXPECT_EQ(errors.size(), 2u) << bad;
+        for (const auto& e : errors) EXPECT_NE(e.find("expected an integer"), std::string::npos) << e;
+        EXPECT_EQ(c.horizontalRayCount, 4);
+        EXPECT_EQ(c.verticalRayCount, 4);
+    }
+    EXPECT_TRUE(SetFields(c, {{"horizontalRayCount", 64}, {"verticalRayCount", 2}}, ctx).empty());
+    EXPECT_EQ(c.horizontalRayCount, 64);
+    EXPECT_EQ(c.verticalRayCount, 2);
 }
 
 // A body standing still finds a wall within 0.075 of its inner edge on the side it faces, and

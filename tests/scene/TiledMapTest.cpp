@@ -12,6 +12,7 @@
 namespace ch {
 namespace {
 
+using test::Base64;
 using test::json;
 using test::Map;
 using test::ObjectLayer;
@@ -23,21 +24,6 @@ using test::Tileset;
 TiledProperty Prop(const std::vector<TiledProperty>& properties, const std::string& name) {
     const TiledProperty* p = FindProperty(properties, name);
     return p ? *p : TiledProperty{name, "missing", nullptr, ""};
-}
-
-std::string Base64(const std::vector<uint8_t>& bytes) {
-    static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        uint32_t v = uint32_t(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) v |= uint32_t(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size()) v |= bytes[i + 2];
-        out += abc[(v >> 18) & 63];
-        out += abc[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? abc[(v >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? abc[v & 63] : '=';
-    }
-    return out;
 }
 
 std::vector<uint8_t> LittleEndian(const std::vector<uint32_t>& gids) {

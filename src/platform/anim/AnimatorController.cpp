@@ -8,6 +8,7 @@
 
 #include "platform/core/Asset.hpp"
 #include "platform/core/DataError.hpp"
+#include "platform/core/JsonFile.hpp"
 #include "platform/core/Paths.hpp"
 
 namespace ch {
@@ -215,11 +216,13 @@ int AnimatorController::FindParam(std::string_view name) const {
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& jsonText, const std::string& folder) {
+    // ParseOrderedJson names the file; the caller adds it to every fault, so leave it out here.
     OJson j;
     try {
-        j = OJson::parse(jsonText);
-    } catch (const OJson::exception& e) {
-        throw DataError(std::string("not valid JSON: ") + e.what());
+        j = ParseOrderedJson(jsonText, "");
+    } catch (const DataError& e) {
+        std::string msg = e.what();
+        throw DataError(msg.rfind(": ", 0) == 0 ? msg.substr(2) : msg);
     }
     auto c = std::make_shared<AnimatorController>();
     ParseInto(*c, j, folder);
@@ -230,17 +233,16 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& 
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     std::string file = Paths::Data(path);
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot open the animation file '" + file + "'";
+    std::string why;
+    std::string text = ReadFileText(file, why);
+    if (!why.empty()) {
+        error = "cannot open the animation file '" + file + "': " + why;
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     auto slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     try {
-        auto c = Parse(text.str(), folder);
+        auto c = Parse(text, folder);
         c->path = path;
         cache[path] = c;
         return c;

@@ -4,6 +4,12 @@ namespace ch::math {
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime, float maxSpeed) {
     if (deltaTime <= 0.f) return current;
+    // At the target with speed left over (after a stop or a jump of the target onto the value):
+    // any step would move away from it.
+    if (current == target) {
+        velocity = 0.f;
+        return target;
+    }
     smoothTime = std::max(0.0001f, smoothTime);
     // Exact solution of the critically damped oscillator x'' = -w^2 x - 2 w x' over one step.
     const double omega = 2.0 / smoothTime;

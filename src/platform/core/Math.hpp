@@ -76,6 +76,16 @@ struct Bounds {
 namespace math {
 inline constexpr float Deg2Rad = 0.017453292f;
 inline constexpr float Rad2Deg = 57.29578f;
+}  // namespace math
+
+// v turned by degrees: counter-clockwise with y up, so clockwise on screen where y points down.
+inline Vec2 Rotate(Vec2 v, float degrees) {
+    if (degrees == 0.f) return v;
+    float r = degrees * math::Deg2Rad, c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+namespace math {
 
 // +1 for v >= 0, -1 otherwise: the sign used by all motion code.
 constexpr float Sign(float v) { return v >= 0 ? 1.f : -1.f; }

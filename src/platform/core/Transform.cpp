@@ -3,14 +3,6 @@
 #include "platform/core/SceneObject.hpp"
 
 namespace ch {
-namespace {
-Vec2 Rotate(Vec2 v, float degrees) {
-    if (degrees == 0.f) return v;
-    float r = degrees * math::Deg2Rad, c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-}  // namespace
-
 Transform* Transform::Parent() const {
     SceneObject* p = owner_->Parent();
     return p ? &p->transform : nullptr;

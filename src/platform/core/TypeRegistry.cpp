@@ -1,7 +1,12 @@
 #include "platform/core/TypeRegistry.hpp"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
+
+#include "platform/core/JsonFile.hpp"
+#include "platform/core/JsonPlace.hpp"
 
 namespace ch {
 namespace {
@@ -13,10 +18,12 @@ Registry& R() {
     static Registry r;
     return r;
 }
+// What the value is, and for short scalars the value itself: "a string \"fast\"", "the number 2".
 std::string Describe(const Json& j) {
-    std::string s = j.dump();
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return s;
+    std::string what = DescribeJson(j);
+    if (j.is_string()) what += " \"" + Excerpt(j.get<std::string>(), 32) + "\"";
+    if (j.is_boolean()) what = j.get<bool>() ? "true" : "false";
+    return what;
 }
 }  // namespace
 
@@ -28,9 +35,26 @@ std::string TypeNameFor(std::type_index type) {
 
 void Expected(const char* what, const Json& j) { throw DataError(std::string("expected ") + what + ", got " + Describe(j)); }
 
+int ReadInt(const Json& j, int lo, int hi) {
+    bool whole = j.is_number_integer() ||
+                 (j.is_number_float() && std::isfinite(j.get<double>()) && j.get<double>() == std::floor(j.get<double>()));
+    if (!whole) Expected("an integer", j);
+    bool inRange = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(std::max(hi, 0)) && (lo <= 0 || j.get<uint64_t>() >= static_cast<uint64_t>(lo))
+                   : j.is_number_integer() ? j.get<int64_t>() >= lo && j.get<int64_t>() <= hi
+                                           : j.get<double>() >= lo && j.get<double>() <= hi;
+    if (!inRange) {
+        bool full = lo == std::numeric_limits<int>::min() && hi == std::numeric_limits<int>::max();
+        std::string range = full ? "an integer that fits 32 bits" : "an integer from " + std::to_string(lo) + " to " + std::to_string(hi);
+        Expected(range.c_str(), j);
+    }
+    return j.is_number_float() ? static_cast<int>(j.get<double>()) : static_cast<int>(j.get<int64_t>());
+}
+
 float ReadFloat(const Json& j) {
     if (!j.is_number()) Expected("a number", j);
-    return j.get<float>();
+    double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) Expected("a number that fits a float", j);
+    return static_cast<float>(d);
 }
 
 Vec3 ReadVec(const Json& j, int minComponents) {
@@ -40,14 +64,14 @@ Vec3 ReadVec(const Json& j, int minComponents) {
         float* c[] = {&v.x, &v.y, &v.z};
         for (size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number()) Expected("a vector of numbers", j);
-            *c[i] = j[i].get<float>();
+            *c[i] = ReadFloat(j[i]);
         }
         return v;
     }
     if (j.is_object() && j.contains("x") && j.contains("y")) {
         if (!j["x"].is_number() || !j["y"].is_number()) Expected("a vector of numbers", j);
-        v.x = j["x"].get<float>();
-        v.y = j["y"].get<float>();
+        v.x = ReadFloat(j["x"]);
+        v.y = ReadFloat(j["y"]);
         if (j.contains("z")) v.z = ReadFloat(j["z"]);
         return v;
     }
@@ -61,7 +85,7 @@ Color ReadColor(const Json& j) {
         float* ch[] = {&c.r, &c.g, &c.b, &c.a};
         for (size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number()) Expected("a colour of numbers", j);
-            *ch[i] = j[i].get<float>();
+            *ch[i] = ReadFloat(j[i]);
         }
         return c;
     }

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -62,7 +63,9 @@ struct FieldCodec;
 
 namespace detail {
 [[noreturn]] void Expected(const char* what, const Json& j);
-float ReadFloat(const Json& j);
+// A whole number within lo..hi (a float with no fraction too); anything else is reported.
+int ReadInt(const Json& j, int lo = std::numeric_limits<int>::min(), int hi = std::numeric_limits<int>::max());
+float ReadFloat(const Json& j);  // finite, within a float's range
 Color ReadColor(const Json& j);
 Vec3 ReadVec(const Json& j, int minComponents);
 std::string TypeNameFor(std::type_index type);
@@ -71,11 +74,7 @@ std::string TypeNameFor(std::type_index type);
 template <>
 struct FieldCodec<int> {
     static constexpr FieldKind kind = FieldKind::Int;
-    static void Read(int& v, const Json& j, LoadContext&) {
-        if (j.is_number_integer()) v = j.get<int>();
-        else if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>())) v = static_cast<int>(j.get<double>());
-        else detail::Expected("an integer", j);
-    }
+    static void Read(int& v, const Json& j, LoadContext&) { v = detail::ReadInt(j); }
     static Json Write(const int& v) { return v; }
 };
 template <>
@@ -138,7 +137,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr FieldKind kind = FieldKind::Enum;
     static void Read(E& v, const Json& j, LoadContext&) {
         if (j.is_number_integer()) {
-            int i = j.get<int>();
+            int64_t i = j.get<int64_t>();
             if (i < 0 || i >= EnumInfo<E>::count) detail::Expected("a known value", j);
             v = static_cast<E>(i);
             return;
@@ -267,6 +266,16 @@ public:
                 FieldCodec<V>::Read(static_cast<T&>(b).*member, j, ctx);
             },
             [member](const Behaviour& b) { return FieldCodec<V>::Write(static_cast<const T&>(b).*member); }});
+        return *this;
+    }
+    // An int field that data may set only within lo..hi.
+    TypeBuilder& Field(const std::string& name, int T::*member, int lo, int hi) {
+        info_.fields.push_back(FieldInfo{
+            name, FieldKind::Int,
+            [member, lo, hi](Behaviour& b, const Json& j, LoadContext&) {
+                static_cast<T&>(b).*member = detail::ReadInt(j, lo, hi);
+            },
+            [member](const Behaviour& b) { return Json(static_cast<const T&>(b).*member); }});
         return *this;
     }
     TypeBuilder& Op(const std::string& name, void (T::*fn)()) {

@@ -141,12 +141,10 @@ private:
     void Register(Behaviour& b);
     void Awaken(Behaviour& b);
     void NotifyActivation(SceneObject& obj, bool nowActive);
-    void Deactivated(Behaviour& b);
     void DrainStarts();
     void RunScheduler();
     void RemoveDestroyed();
     void MarkDestroyed(SceneObject& obj);
-    void FreeObject(SceneObject* obj);
 
     std::vector<std::unique_ptr<SceneObject>> owned_;  // every object, creation order
     std::vector<SceneObject*> objects_;              // the same, as plain pointers

@@ -2,8 +2,12 @@
 
 #include "platform/core/TypeRegistry.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/detail/ColliderImpl.hpp"
 
 namespace ch {
+
+Collider::Collider() = default;
+Collider::~Collider() = default;
 
 Bounds Collider::GetBounds() const { return PhysicsWorld::Of(GetWorld()).BoundsOf(*this); }
 RigidBody* Collider::AttachedBody() const { return PhysicsWorld::Of(GetWorld()).AttachedBody(*this); }

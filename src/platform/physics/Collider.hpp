@@ -18,6 +18,7 @@
 // destroy objects, their own included: an event under way still reaches both sides, but a pair
 // that ended, or whose object is being destroyed, is reported no further. Solid colliders
 // touching with at least one dynamic body report OnCollisionEnter/Exit.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,15 @@
 namespace ch {
 
 class RigidBody;
+namespace physics {
+struct ColliderImpl;
+}
 
 class Collider : public Behaviour {
 public:
+    Collider();
+    ~Collider() override;
+
     Vec2 offset{0, 0};
     bool isTrigger = false;
 
@@ -47,7 +54,7 @@ public:
 
     // Engine only: the shape changed (size, radius, points); rebuild it.
     void MarkDirty();
-    void* impl = nullptr;  // physics-private state
+    std::unique_ptr<physics::ColliderImpl> impl;  // physics-private state, made when first enabled
 };
 
 class BoxCollider final : public Collider {

@@ -13,7 +13,7 @@
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/physics/Collider.hpp"
-#include "platform/scene/LevelGeometry.hpp"
+#include "platform/physics/StaticShape.hpp"
 
 namespace ch {
 

@@ -1,15 +1,19 @@
 #include "platform/physics/RigidBody.hpp"
 
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/detail/BodyImpl.hpp"
 
 namespace ch {
 namespace {
-b2Body* BodyOf(const RigidBody& rb) { return rb.impl ? static_cast<physics::BodyImpl*>(rb.impl)->body : nullptr; }
+b2Body* BodyOf(const RigidBody& rb) { return rb.impl ? rb.impl->body : nullptr; }
 }  // namespace
+
+RigidBody::RigidBody() = default;
+RigidBody::~RigidBody() = default;
 
 Vec2 RigidBody::Velocity() const {
     if (b2Body* b = BodyOf(*this)) return {b->GetLinearVelocity().x, b->GetLinearVelocity().y};
-    return impl ? static_cast<physics::BodyImpl*>(impl)->velocity : Vec2{};
+    return impl ? impl->velocity : Vec2{};
 }
 
 void RigidBody::SetVelocity(Vec2 v) {
@@ -20,7 +24,7 @@ void RigidBody::SetVelocity(Vec2 v) {
 
 float RigidBody::AngularVelocity() const {
     if (b2Body* b = BodyOf(*this)) return b->GetAngularVelocity() * math::Rad2Deg;
-    return impl ? static_cast<physics::BodyImpl*>(impl)->angularVelocity : 0.f;
+    return impl ? impl->angularVelocity : 0.f;
 }
 
 void RigidBody::SetAngularVelocity(float degreesPerSecond) {

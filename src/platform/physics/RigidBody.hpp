@@ -6,17 +6,27 @@
 // transform (a respawn, a teleport) moves the body there at the start of the next step. Fields
 // changed at run time (type, mass, drags, gravity scale, freezeRotation, collidesWith) take
 // effect at the next step.
+#include <memory>
+
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/TypeRegistry.hpp"
 
 namespace ch {
 
+namespace physics {
+struct BodyImpl;
+struct JointImpl;
+}  // namespace physics
+
 enum class BodyType { Dynamic, Kinematic, Static };
 enum class ForceMode { Force, Impulse };
 
 class RigidBody final : public Behaviour {
 public:
+    RigidBody();
+    ~RigidBody() override;
+
     BodyType bodyType = BodyType::Dynamic;
     float mass = 1;
     float linearDrag = 0;
@@ -42,13 +52,16 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void* impl = nullptr;  // physics-private state
+    std::unique_ptr<physics::BodyImpl> impl;  // physics-private state, made when first used
 };
 
 // A spring between this object's body and a point in the world or another body. Needs a RigidBody
 // on the same object; made before the first frame and again each time it is enabled.
 class SpringJoint final : public Behaviour {
 public:
+    SpringJoint();
+    ~SpringJoint() override;
+
     Ref<RigidBody> connectedBody;    // none: the joint holds to connectedAnchor in world space
     Vec2 anchor{0, 0};               // local to this body
     Vec2 connectedAnchor{0, 0};      // local to the connected body, or world when none
@@ -61,7 +74,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void* impl = nullptr;
+    std::unique_ptr<physics::JointImpl> impl;  // physics-private state
 };
 
 }  // namespace ch

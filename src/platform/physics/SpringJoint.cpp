@@ -1,7 +1,11 @@
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/RigidBody.hpp"
+#include "platform/physics/detail/JointImpl.hpp"
 
 namespace ch {
+
+SpringJoint::SpringJoint() = default;
+SpringJoint::~SpringJoint() = default;
 
 void SpringJoint::OnStart() { PhysicsWorld::Of(GetWorld()).EnableJoint(*this); }
 void SpringJoint::OnEnable() {

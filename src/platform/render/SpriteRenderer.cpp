@@ -47,11 +47,6 @@ void SplitRuns(float start, float length, float period, int pixels, float offset
     }
 }
 
-Vec2 Rotate(Vec2 v, float degrees) {
-    if (degrees == 0.f) return v;
-    float r = degrees * math::Deg2Rad, c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 }  // namespace
 
 void SpriteRenderer::OnUpdate() {

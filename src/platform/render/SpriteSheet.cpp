@@ -6,6 +6,7 @@
 
 #include "platform/core/Asset.hpp"
 #include "platform/core/DataError.hpp"
+#include "platform/core/JsonFile.hpp"
 #include "platform/core/Paths.hpp"
 
 namespace ch {
@@ -116,21 +117,22 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Load(const std::string& path, std::str
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     std::string file = Paths::Data(path);
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot open the sprite sheet '" + file + "'";
+    std::string why;
+    std::string text = ReadFileText(file, why);
+    if (!why.empty()) {
+        error = "cannot open the sprite sheet '" + file + "': " + why;
         return nullptr;
     }
     auto sheet = std::make_shared<SpriteSheet>();
     sheet->path = path;
     try {
-        Json j = Json::parse(in);
-        Parse(*sheet, j);
+        Parse(*sheet, ParseJson(text, file));
     } catch (const Json::exception& e) {
-        error = file + ": not valid JSON: " + e.what();
+        error = file + ": " + Excerpt(e.what(), 160);
         return nullptr;
     } catch (const DataError& e) {
-        error = file + ": " + e.what();
+        std::string msg = e.what();
+        error = msg.rfind(file + ": ", 0) == 0 ? msg : file + ": " + msg;
         return nullptr;
     }
     cache[path] = sheet;

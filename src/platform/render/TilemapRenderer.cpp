@@ -24,11 +24,16 @@ void TilemapRenderer::SetLayer(TileLayerData data) {
         if (!tex) throw DataError("tile layer '" + data.name + "': tileset image: " + error);
         if (ts.tileWidth <= 0 || ts.tileHeight <= 0)
             throw DataError("tile layer '" + data.name + "': tileset '" + ts.image + "' has no tile size");
+        if (ts.margin < 0 || ts.spacing < 0)
+            throw DataError("tile layer '" + data.name + "': tileset '" + ts.image + "' has a negative margin or spacing");
         Tileset s{tex, ts};
-        int fitX = (tex->Width() - 2 * ts.margin + ts.spacing) / (ts.tileWidth + ts.spacing);
-        int fitY = (tex->Height() - 2 * ts.margin + ts.spacing) / (ts.tileHeight + ts.spacing);
-        if (s.data.columns <= 0) s.data.columns = fitX;
-        if (s.data.tileCount <= 0) s.data.tileCount = s.data.columns * fitY;
+        // In 64 bits: sizes come from the map file.
+        int64_t fitX = (int64_t(tex->Width()) - 2 * int64_t(ts.margin) + ts.spacing) / (int64_t(ts.tileWidth) + ts.spacing);
+        int64_t fitY = (int64_t(tex->Height()) - 2 * int64_t(ts.margin) + ts.spacing) / (int64_t(ts.tileHeight) + ts.spacing);
+        fitX = std::max<int64_t>(fitX, 0);
+        fitY = std::max<int64_t>(fitY, 0);
+        if (s.data.columns <= 0) s.data.columns = static_cast<int>(std::min<int64_t>(fitX, 1 << 20));
+        if (s.data.tileCount <= 0) s.data.tileCount = static_cast<int>(std::min<int64_t>(int64_t(s.data.columns) * fitY, 1 << 24));
         sets.push_back(std::move(s));
     }
     std::sort(sets.begin(), sets.end(), [](const Tileset& a, const Tileset& b) { return a.data.firstGid < b.data.firstGid; });
@@ -52,8 +57,14 @@ void TilemapRenderer::SetLayer(TileLayerData data) {
         Cell& c = cells[i];
         c.tileset = static_cast<int16_t>(found);
         c.flips = static_cast<uint8_t>(((raw & kFlipH) ? 1 : 0) | ((raw & kFlipV) ? 2 : 0) | ((raw & kFlipD) ? 4 : 0));
-        c.srcX = ts.margin + (local % ts.columns) * (ts.tileWidth + ts.spacing);
-        c.srcY = ts.margin + (local / ts.columns) * (ts.tileHeight + ts.spacing);
+        int64_t srcX = ts.margin + int64_t(local % std::max(ts.columns, 1)) * (int64_t(ts.tileWidth) + ts.spacing);
+        int64_t srcY = ts.margin + int64_t(local / std::max(ts.columns, 1)) * (int64_t(ts.tileHeight) + ts.spacing);
+        if (ts.columns <= 0 || srcX + ts.tileWidth > sets[found].texture->Width() ||
+            srcY + ts.tileHeight > sets[found].texture->Height())
+            throw DataError("tile layer '" + data.name + "': tile " + std::to_string(gid) + " lies outside its tileset image '" +
+                            ts.image + "'");
+        c.srcX = static_cast<int>(srcX);
+        c.srcY = static_cast<int>(srcY);
     }
     data_ = std::move(data);
     tilesets_ = std::move(sets);

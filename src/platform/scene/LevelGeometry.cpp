@@ -30,11 +30,23 @@ struct Builder {
     const TiledMap& map;
     std::vector<StaticShape> out;
 
+    size_t points = 0;  // of every shape so far
+
     [[noreturn]] static void Fail(const std::string& file, const std::string& where, const std::string& what) {
         throw DataError(file + ": " + where + ": " + what);
     }
 
+    // Tiles repeat their shapes in every cell: bound the whole, so a hostile map cannot stall loading.
+    void Count(size_t n, const std::string& where) {
+        static constexpr size_t kMaxPoints = size_t(1) << 21;
+        points += n;
+        if (points > kMaxPoints)
+            Fail(map.path, where, "the level's collision shapes would hold more than " + std::to_string(kMaxPoints) +
+                                      " points");
+    }
+
     void Box(Vec2 a, Vec2 b, const std::string& tag, int layer) {
+        Count(4, "layer " + std::to_string(layer));
         StaticShape s;
         s.kind = StaticShape::Box;
         Vec2 lo = Min(a, b), hi = Max(a, b);
@@ -47,6 +59,7 @@ struct Builder {
 
     void Polygon(const std::vector<Vec2>& pts, const std::string& tag, int layer, const std::string& file,
                  const std::string& where) {
+        Count(pts.size(), where);
         auto pieces = ConvexPieces(pts);
         if (pieces.empty()) Fail(file, where, "polygon has no area or crosses itself");
         for (auto& piece : pieces) {
@@ -64,6 +77,7 @@ struct Builder {
         pts.erase(std::unique(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return (a - b).SqrLength() < kEps * kEps; }),
                   pts.end());
         if (pts.size() < 2) Fail(file, where, "polyline needs two distinct points");
+        Count(pts.size(), where);
         StaticShape s;
         s.kind = StaticShape::Chain;
         s.points = std::move(pts);

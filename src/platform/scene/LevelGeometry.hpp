@@ -6,19 +6,11 @@
 
 #include "platform/core/Math.hpp"
 #include "platform/core/Polygon.hpp"  // ConvexPieces: how map polygons are split
+#include "platform/physics/StaticShape.hpp"
 
 namespace ch {
 
 class TiledMap;
-
-struct StaticShape {
-    enum Kind { Box, Polygon, Chain };
-    Kind kind = Box;
-    Vec2 center, size;         // Box
-    std::vector<Vec2> points;  // Polygon: convex, counter-clockwise, <= 8 vertices; Chain: open polyline
-    std::string tag;           // "Through" for one-way platforms, else ""
-    int layerIndex = 0;        // into TiledMap::layers
-};
 
 // Every layer gives shapes, hidden ones too, unless it has the bool property collision = false.
 // mergeTiles = false gives one box per square tile. Throws DataError for a shape that has no area

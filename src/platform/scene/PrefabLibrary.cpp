@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/DataError.hpp"
+#include "platform/core/JsonFile.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Paths.hpp"
 #include "platform/core/Template.hpp"
@@ -40,17 +42,17 @@ std::shared_ptr<const nlohmann::json> Get(const std::string& name, std::string& 
     }
     std::string file = FileOf(name);
     if (!ValidName(name)) error = "'" + name + "' is not a prefab name";
-    std::ifstream in(file);
-    if (error.empty() && !in) error = file + ": missing prefab '" + name + "'";
+    std::string why;
+    std::string text = error.empty() ? ReadFileText(file, why) : std::string();
+    if (error.empty() && !why.empty())
+        error = file + ": " + (why == "no such file" ? "missing prefab '" + name + "'" : "cannot open the prefab: " + why);
     if (error.empty()) {
-        std::stringstream ss;
-        ss << in.rdbuf();
         try {
-            auto j = std::make_shared<nlohmann::json>(nlohmann::json::parse(ss.str()));
+            auto j = std::make_shared<nlohmann::json>(ParseJson(text, file));
             c.loaded[name] = j;
             return j;
-        } catch (const nlohmann::json::parse_error& e) {
-            error = file + ": malformed JSON: " + e.what();
+        } catch (const DataError& e) {
+            error = e.what();
         }
     }
     c.failed[name] = error;

@@ -64,7 +64,7 @@ struct TiledTileset {
     int firstGid = 1;
     std::string name, cls;
     std::string source;     // the .tsj this came from, resolved; "" when embedded
-    std::string imagePath;  // resolved: absolute, or relative to the working folder
+    std::string imagePath;  // resolved against the file that names it: absolute
     int tileWidth = 0, tileHeight = 0, columns = 0, tileCount = 0, margin = 0, spacing = 0;
     int imageWidth = 0, imageHeight = 0;
     int tileOffsetX = 0, tileOffsetY = 0;  // pixels, added where tiles are drawn

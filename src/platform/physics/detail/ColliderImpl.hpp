@@ -1,0 +1,64 @@
+#pragma once
+// What the physics layer keeps for each collider: its Box2D body and fixtures, what they were built
+// from, and its place in the world's lists. Owned by the Collider; made and used by PhysicsWorld.
+#include <box2d/box2d.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.hpp"
+
+namespace ch {
+
+class Collider;
+
+namespace physics {
+
+struct BodyImpl;
+
+// World pose of a scene object as the physics layer sees it.
+struct Pose {
+    Vec2 pos;
+    float rot = 0;  // degrees
+    Vec2 scale{1, 1};
+    bool operator==(const Pose&) const = default;
+};
+
+enum class ShapeKind : uint8_t { None, Box, Circle, Polygon, Edge, Level };
+
+struct ColliderImpl {
+    Collider* collider = nullptr;
+    uint32_t serial = 0;  // creation order, for stable query results
+    ShapeKind kind = ShapeKind::None;
+    bool active = false;  // enabled: its fixtures exist
+    bool dirty = false;
+    b2Body* body = nullptr;        // the body carrying the fixtures
+    bool ownBody = false;          // a static body made for this collider alone
+    BodyImpl* attached = nullptr;  // the RigidBody carrying it
+    std::vector<b2Fixture*> fixtures;
+    std::vector<b2Body*> levelBodies;  // level geometry: its static body
+    // What the fixtures were built from, to notice changes.
+    Pose pose;  // world pose of the object at the last sync
+    Pose rel;   // pose of the object in the body's frame
+    Vec2 offset, size;
+    float radius = 0;
+    std::vector<Vec2> points;
+    std::vector<std::vector<Vec2>> pieces;  // convex pieces of a polygon's points
+    bool trigger = false;
+    int layer = 0;
+    Bounds bounds;
+    uint32_t version = 1;      // bumps whenever the shape moves or changes
+    uint32_t seenVersion = 0;  // as seen by the last trigger pass
+    uint32_t movedStep = 0;
+    uint32_t queryStamp = 0;  // dedup within one query
+    uint32_t queryIndex = 0;
+    uint32_t quietSteps = 0;
+    bool hot = false;  // synced before every query
+    size_t hotIndex = 0;
+    size_t listIndex = SIZE_MAX;
+    std::vector<int> pairs;
+};
+
+}  // namespace physics
+}  // namespace ch

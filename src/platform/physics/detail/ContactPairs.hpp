@@ -1,0 +1,85 @@
+#pragma once
+// Which colliders touch: solid contacts (from Box2D's contact list) and trigger overlaps (our own
+// exact pass over colliders that moved), each a pair with its enter, stay and exit events, and the
+// dispatch of those events to the behaviours of both objects.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Object.hpp"
+#include "platform/core/SceneObject.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/detail/ColliderImpl.hpp"
+
+namespace ch {
+
+class PhysicsWorld;
+
+namespace physics {
+
+class ContactPairs final {
+public:
+    explicit ContactPairs(const PhysicsWorld& world) : world_(world) {}
+
+    // Pairs that Box2D reports touching in this step.
+    void ContactPass(b2World& b2, uint32_t step);
+    // Overlaps of colliders that moved or changed (every collider when the level changed).
+    void TriggerPass(b2World& b2, const std::vector<ColliderImpl*>& colliders,
+                     const std::vector<ColliderImpl*>& levelParts, bool levelChanged, uint32_t step);
+    // c goes away: the other side of each of its pairs hears the exit.
+    void EndPairs(ColliderImpl& c);
+    // Events of the step in a fixed order (contacts first; exits, enters, stays; by serial).
+    void SortEvents();
+    // Delivers queued events; handlers may queue more, which are delivered in the same call.
+    void Dispatch();
+    int TriggerPairCount() const { return static_cast<int>(triggerPairs_.size()); }
+
+private:
+    struct Pair {
+        ColliderImpl* a = nullptr;  // the lower serial
+        ColliderImpl* b = nullptr;
+        uint32_t seen = 0;  // last step it was found touching
+        uint32_t generation = 0;
+        bool trigger = true;
+        bool fresh = false;    // found this step for the first time
+        bool entered = false;  // its enter went out
+        bool live = false;
+        size_t listIndex = 0;
+    };
+    enum class EventKind : uint8_t { Exit, Enter, Stay };
+    struct Event {
+        EventKind kind;
+        bool trigger;
+        int pair;
+        uint32_t generation;
+        uint32_t serialA, serialB;
+        Ref<Collider> a, b;
+        Ref<SceneObject> bodyA, bodyB;  // objects of parent bodies carrying a or b
+    };
+
+    int FindPair(ColliderImpl* a, ColliderImpl* b, bool trigger) const;
+    int NewPair(ColliderImpl* a, ColliderImpl* b, bool trigger);
+    void FreePair(int id);
+    void PushEvent(EventKind kind, int pair);
+    void Deliver(const Event& e);
+    bool EventAlive(const Event& e) const;
+    void Notify(const Event& e, Collider& self, const Ref<SceneObject>& body, const Ref<Collider>& other);
+    void NotifyObject(const Event& e, SceneObject& obj, const Ref<Collider>& other);
+
+    const PhysicsWorld& world_;
+    std::vector<Pair> pairs_;
+    std::vector<int> freePairs_;
+    std::vector<int> triggerPairs_;
+    std::vector<int> contactPairs_;
+    std::vector<Event> events_;
+    bool dispatching_ = false;
+    // Scratch kept between steps so that they do not allocate.
+    std::vector<ColliderImpl*> moved_;
+    std::vector<Handle> notifyList_;
+
+    friend struct TriggerQuery;
+};
+
+}  // namespace physics
+}  // namespace ch
