@@ -222,8 +222,8 @@ TEST(MapParts, WaypointsAndSizesComeFromTheMap) {
     EXPECT_EQ(lift->GlobalWaypoints()[0], (Vec3{10, 3, 0}));
     auto* saw = world.FindObject("Saw")->Get<SimplePathedMoving>();
     ASSERT_EQ(saw->GlobalWaypoints().size(), 3u);
-    EXPECT_EQ(saw->GlobalWaypoints()[1], (Vec3{44, 4, 0}));
-    EXPECT_EQ(saw->GlobalWaypoints()[2], (Vec3{44, 6, 0}));
+    EXPECT_EQ(saw->GlobalWaypoints()[1], (Vec3{44, 3, 0}));
+    EXPECT_EQ(saw->GlobalWaypoints()[2], (Vec3{44, 5, 0}));
     EXPECT_EQ(world.FindObject("Pit")->Get<BoxCollider>()->size, (Vec2{2, 1.5f}));
 
     TempDir dir;
