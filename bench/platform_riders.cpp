@@ -1,6 +1,6 @@
 // Moving platforms in a level of 10,000 tiles: 100 platforms (rising, sideways, diagonal, with
 // waits and easing), each with a rider that falls and moves after every per-frame step as the
-// player does; a frame of the whole world, and of the platforms alone. Heap allocations are
+// player does; a frame of the whole world, of the platforms alone, and of 10 with their riders. Heap allocations are
 // counted by replacing the global operator new.
 #include <benchmark/benchmark.h>
 
@@ -38,8 +38,6 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace ch {
 namespace {
 
-constexpr int kPlatforms = 100;
-
 // Falls and moves once after every per-frame step, like the player.
 class Rider final : public Behaviour {
 public:
@@ -70,7 +68,7 @@ struct Scene {
     std::vector<PlatformController*> platforms;
     std::vector<Controller2D*> riders;
 
-    explicit Scene(bool withRiders) {
+    Scene(int count, bool withRiders) {
         Log::SetEcho(false);
         Time::Reset();
         const int ground = Layers::NameToLayer("Ground"), platform = Layers::NameToLayer("Platform"),
@@ -79,7 +77,7 @@ struct Scene {
         level.layer = ground;
         world.BeginBuild();
         level.AddBehaviour<LevelCollider>().shapes = Level();
-        for (int i = 0; i < kPlatforms; ++i) {
+        for (int i = 0; i < count; ++i) {
             const Vec2 centre{6.f + 12.f * float(i), 5.f + float(i % 3)};
             SceneObject& o = world.CreateObject("Platform");
             o.layer = platform;
@@ -117,7 +115,8 @@ struct Scene {
 };
 
 void BM_PlatformFrame(benchmark::State& state) {
-    Scene s(state.range(0) != 0);
+    const int count = static_cast<int>(state.range(0));
+    Scene s(count, state.range(1) != 0);
     long frames = 0;
     const long before = gAllocations.load();
     for (auto _ : state) {
@@ -126,10 +125,15 @@ void BM_PlatformFrame(benchmark::State& state) {
     }
     const double allocs = double(gAllocations.load() - before) / double(frames);
     state.counters["allocs/frame"] = allocs;
-    state.counters["allocs/platform/frame"] = allocs / kPlatforms;
+    state.counters["allocs/platform/frame"] = allocs / count;
     state.counters["riders_on"] = s.RidersOn();
 }
-BENCHMARK(BM_PlatformFrame)->ArgName("riders")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlatformFrame)
+    ->ArgNames({"platforms", "riders"})
+    ->Args({100, 1})
+    ->Args({100, 0})
+    ->Args({10, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ch
