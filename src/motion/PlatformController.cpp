@@ -144,6 +144,8 @@ void PlatformController::MovePassengers(bool beforeMovePlatform, Vec3 velocity) 
 
 // A pushed passenger that the level stopped short: the platform is about to move into it.
 void PlatformController::CheckCrushed(Controller2D& passenger, Vec3 velocity) {
+    // A one-way platform is meant to be passed through.
+    if (Owner().tag == "Through") return;
     const CollisionInfo& hit = passenger.collisions;
     const bool blocked = (velocity.y > 0 && hit.above) || (velocity.y < 0 && hit.below) ||
                          (velocity.x > 0 && hit.right) || (velocity.x < 0 && hit.left);

@@ -198,19 +198,21 @@ TEST_F(PlatformTest, APlayerSqueezedAgainstTheLevelIsCrushed) {
         Vec3 leg;
         Vec2 feet;
         Vec2 wallMin, wallMax;
+        bool oneWay = false;  // tagged "Through": passes through instead
     };
     for (Case k : {Case{"under a sinking platform", {0, 4}, {0, -3}, {0, 0}, {0, 0}, {0, 0}},
                    Case{"lifted into a ceiling", {0, 0.5f}, {0, 4}, {0, 1}, {-5, 4}, {5, 5}},
-                   Case{"pushed into a wall", {0, 0.5f}, {5, 0}, {2.5f, 0}, {3.5f, 0}, {4.5f, 4}}}) {
+                   Case{"pushed into a wall", {0, 0.5f}, {5, 0}, {2.5f, 0}, {3.5f, 0}, {4.5f, 4}},
+                   Case{"under a sinking one-way platform", {0, 4}, {0, -3}, {0, 0}, {0, 0}, {0, 0}, true}}) {
         SCOPED_TRACE(k.name);
         World fresh;
         Time::Reset();
         Solid({-20, -1}, {20, 0});
         if (k.wallMax.x > k.wallMin.x) Solid(k.wallMin, k.wallMax);
         PlatformController& platform = Platform(k.centre, {{0, 0, 0}, k.leg});
+        if (k.oneWay) platform.Owner().tag = "Through";
         Player& player = MakePlayer(k.feet);
-        int f = 0;
-        for (; f < 200 && player.isPlaying(); ++f) {
+        for (int f = 0; f < 200 && player.isPlaying() && !k.oneWay; ++f) {
             const Bounds a = Box(platform), b = Box(player);
             const float depth = std::min({a.max.x, b.max.x}) - std::max(a.min.x, b.min.x);
             const float height = std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y);
@@ -218,7 +220,8 @@ TEST_F(PlatformTest, APlayerSqueezedAgainstTheLevelIsCrushed) {
                 << "the platform went into the living player at frame " << f;
             Step();
         }
-        EXPECT_FALSE(player.isPlaying()) << "crushed";
+        if (k.oneWay) Step(200);
+        EXPECT_EQ(player.isPlaying(), k.oneWay) << "crushed";
     }
 }
 
