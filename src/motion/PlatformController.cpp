@@ -76,6 +76,11 @@ void PlatformController::FindPassengers(Vec2 from, Vec2 to, Vec2 direction, floa
     Physics2D::OverlapBoxAll(strip, passengerMask, overlaps_);
     for (Collider* c : overlaps_) {
         if (&c->Owner() == &Owner()) continue;
+        // A character is found by the box its controller moves, not by its triggers (a contact
+        // box wider than the body would give a wrong distance); one without a controller is not
+        // a passenger.
+        Controller2D* controller = PassengerController(c->Owner());
+        if (!controller || controller->boxcollider.Get() != c) continue;
         const Bounds b = c->GetBounds();
         // The distance a ray from the side would have hit it at; 0 or less: the side starts inside
         // it, which a ray ignores too.

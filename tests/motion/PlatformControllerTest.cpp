@@ -58,6 +58,18 @@ protected:
         W().EndBuild();
         return c;
     }
+    // A body's box and controller on an object that has a collider already.
+    Character& RideOn(SceneObject& o, float width) {
+        W().BeginBuild();
+        auto& box = o.AddBehaviour<BoxCollider>();
+        box.size = {width, 1};
+        box.offset = {0, 0.5f};
+        o.AddBehaviour<Controller2D>().collisionMask = {LayerMask::Of(Layer("Ground")).bits |
+                                                        LayerMask::Of(Layer("Platform")).bits};
+        auto& c = o.AddBehaviour<Character>();
+        W().EndBuild();
+        return c;
+    }
     Player& MakePlayer(Vec2 feet) {
         SceneObject& o = W().CreateObject("Player");
         o.tag = "Player";
@@ -85,17 +97,29 @@ TEST_F(PlatformTest, RidersStayOnTheirPlatformForAWholeCycle) {
         const char* name;
         Vec3 leg;
         float waitTime, easeAmount, riderX, riderWidth;
+        bool contactBox = false;  // a contact trigger on the rider (an enemy's) reaching less low
     };
     for (Case k :
          {Case{"rising", {0, 3}, 0, 0, 0, 1}, Case{"rising, a rider narrower than the ray gaps", {0, 3}, 0, 0, 0, 0.3f},
           Case{"sinking, eased", {0, -3}, 0.5f, 1, 0.5f, 1}, Case{"sideways", {4, 0}, 0.5f, 0, -0.8f, 1},
-          Case{"diagonal", {3, 2}, 0.2f, 1, 0, 1}, Case{"setting off after a long wait", {0, 3}, 1.2f, 0, 0, 1}}) {
+          Case{"diagonal", {3, 2}, 0.2f, 1, 0, 1}, Case{"setting off after a long wait", {0, 3}, 1.2f, 0, 0, 1},
+          Case{"rising, a rider with a contact box", {0, 3}, 0, 0, 0, 1, true}}) {
         SCOPED_TRACE(k.name);
         World fresh;
         Time::Reset();
         Solid({-20, -1}, {20, 0});
         PlatformController& platform = Platform({0, 5}, {{0, 0, 0}, k.leg}, k.waitTime, k.easeAmount);
-        Character& rider = Body({k.riderX, 5.5f}, {k.riderWidth, 1});
+        SceneObject* withContact = nullptr;
+        if (k.contactBox) {
+            withContact = &W().CreateObject("Rider");
+            withContact->layer = Layer("Player");
+            withContact->transform.localPosition = Vec3{k.riderX, 5.5f, 0};
+            auto& contact = withContact->AddBehaviour<CircleCollider>();
+            contact.isTrigger = true;
+            contact.radius = 0.7f;
+            contact.offset = {0, 0.73f};
+        }
+        Character& rider = withContact ? RideOn(*withContact, k.riderWidth) : Body({k.riderX, 5.5f}, {k.riderWidth, 1});
         const float offsetX = rider.GetTransform().Position().x - platform.GetTransform().Position().x;
         const int frames = FramesForCycle(k.leg.Length(), k.waitTime);
         const Vec3 start = platform.GetTransform().Position();
