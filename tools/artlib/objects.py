@@ -420,23 +420,24 @@ def platform(folder):
         'snow': ('#5a94c8', '#8cc4ec', '#2c5a8a', '#ffffff'),
         'lava': ('#5c5668', '#8a8498', '#2a2630', '#ff8a2a'),
     }
+    # A slab filling its whole frame: the platform's 3 x 1 box is exactly what is drawn.
     for world, (c1, c2, dk, top) in styles.items():
         img = new(96, 32)
-        rect(img, (2, 8, 93, 23), c1)
-        rect(img, (2, 8, 93, 9), c2)
-        rect(img, (2, 21, 93, 23), dk)
+        rect(img, (2, 3, 93, 30), c1)
+        rect(img, (2, 3, 93, 4), c2)
+        rect(img, (2, 26, 93, 30), dk)
         for x in range(2, 94, 23):
-            rect(img, (x, 8, x, 23), dk)
+            rect(img, (x, 3, x, 30), dk)
         for x in (8, 86):
             ellipse(img, (x - 2, 13, x + 2, 17), c2)
             px(img, x, 15, dk)
-        rect(img, (2, 6, 93, 8), top)
+        rect(img, (2, 1, 93, 3), top)
         if world == 'lava':
             for x in range(20, 80, 14):
                 rect(img, (x, 14, x + 6, 16), top)
         if world == 'grass':
             for x in range(4, 92, 6):
-                px(img, x, 9, '#2a6a30')
+                px(img, x, 4, '#2a6a30')
         s.clip(world, [outline(img)], fps=1, loop=True)
     s.save(folder)
 

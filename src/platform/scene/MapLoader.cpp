@@ -8,7 +8,9 @@
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/LevelCollider.hpp"
 #include "platform/render/TilemapRenderer.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "platform/scene/LevelGeometry.hpp"
+#include "platform/scene/MapShape.hpp"
 #include "platform/scene/PrefabLibrary.hpp"
 
 namespace ch {
@@ -99,6 +101,34 @@ void BuildGeometry(World& world, const TiledMap& map, SceneBuilder& builder) {
     builder.roots.push_back(&obj);
 }
 
+// A rectangle gives its size to the instance's trigger box (or, with none, to its only box: a
+// moving platform) and then to the tiled sprites on the same object.
+void GiveRectSize(SceneObject& obj, const TiledObject& o) {
+    Vec3 s = obj.transform.localScale;
+    Vec2 size = o.worldBounds.Size();
+    size = {s.x != 0 ? size.x / std::fabs(s.x) : size.x, s.y != 0 ? size.y / std::fabs(s.y) : size.y};
+    auto boxes = obj.GetAll<BoxCollider>();
+    BoxCollider* target = nullptr;
+    for (auto* box : boxes)
+        if (box->isTrigger) {
+            target = box;
+            break;
+        }
+    if (!target && boxes.size() == 1) target = boxes.front();
+    if (!target) return;
+    target->size = size;
+    target->offset = {0, 0};
+    for (auto* sprite : obj.GetAll<SpriteRenderer>())
+        if (sprite->drawMode == SpriteDrawMode::Tiled) sprite->size = size;
+}
+
+// A path drawn as a polyline (or polygon) keeps its points on the object made for it.
+void KeepShapePoints(SceneObject& obj, const TiledObject& o) {
+    auto& shape = obj.AddBehaviour<MapShape>();
+    shape.closed = o.kind == TiledShape::Polygon;
+    for (Vec2 p : o.worldPoints) shape.points.push_back(obj.transform.InverseTransformPoint(p));
+}
+
 void BuildObjects(World& world, const TiledMap& map, SceneBuilder& builder, std::map<int, SceneObject*>& byId) {
     struct Placed {
         const TiledObject* src;
@@ -125,17 +155,8 @@ void BuildObjects(World& world, const TiledMap& map, SceneBuilder& builder, std:
             // The editor turns clockwise; we turn counter-clockwise.
             if (o.rotation != 0) obj->transform.localRotation = -o.rotation;
             if (o.gid & kFlipH) obj->transform.localScale.x = -obj->transform.localScale.x;
-            if (o.kind == TiledShape::Rect && o.width > 0 && o.height > 0 && o.gid == 0) {
-                // A rectangle gives its size to the instance's trigger box.
-                for (auto* box : obj->GetAll<BoxCollider>())
-                    if (box->isTrigger) {
-                        Vec3 s = obj->transform.localScale;
-                        Vec2 size = o.worldBounds.Size();
-                        box->size = {s.x != 0 ? size.x / std::fabs(s.x) : size.x, s.y != 0 ? size.y / std::fabs(s.y) : size.y};
-                        box->offset = {0, 0};
-                        break;
-                    }
-            }
+            if (o.kind == TiledShape::Rect && o.width > 0 && o.height > 0 && o.gid == 0) GiveRectSize(*obj, o);
+            if (o.kind == TiledShape::Polyline || o.kind == TiledShape::Polygon) KeepShapePoints(*obj, o);
             byId[o.id] = obj;
             placed.push_back({&o, obj});
         }
