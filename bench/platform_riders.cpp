@@ -1,13 +1,12 @@
 // Moving platforms in a level of 10,000 tiles: 100 platforms (rising, sideways, diagonal, with
 // waits and easing), each with a rider that falls and moves after every per-frame step as the
 // player does; a frame of the whole world, of the platforms alone, and of 10 with their riders. Heap allocations are
-// counted by replacing the global operator new.
+// counted (AllocationCounter.hpp).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
+
+#include "AllocationCounter.hpp"
 
 #include "motion/Controller2D.hpp"
 #include "motion/PlatformController.hpp"
@@ -16,24 +15,6 @@
 #include "platform/core/World.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/LevelCollider.hpp"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// The replacements pair malloc with free, which the compiler cannot see across them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace ch {
 namespace {
@@ -118,12 +99,12 @@ void BM_PlatformFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Scene s(count, state.range(1) != 0);
     long frames = 0;
-    const long before = gAllocations.load();
+    const long before = bench::gAllocations.load();
     for (auto _ : state) {
         s.world.Step();
         ++frames;
     }
-    const double allocs = double(gAllocations.load() - before) / double(frames);
+    const double allocs = double(bench::gAllocations.load() - before) / double(frames);
     state.counters["allocs/frame"] = allocs;
     state.counters["allocs/platform/frame"] = allocs / count;
     state.counters["riders_on"] = s.RidersOn();
