@@ -129,6 +129,7 @@ void GameManager::StartGame() {
 }
 
 void GameManager::GameFinish() {
+    Prefs::Batch batch;  // the counters and the unlock are saved together or not at all
     State = GameState::Finish;
     if (auto* p = Player()) p->GameFinish();
     // The level-finished screen of the in-game menu opens here.
@@ -160,6 +161,7 @@ void GameManager::GameFinish() {
 }
 
 void GameManager::GameOver() {
+    Prefs::Batch batch;  // a lost last life is never saved without the reset that follows it
     State = GameState::Dead;
     SavedLives(SavedLives() - 1);
     // The game-over screen of the in-game menu opens here.

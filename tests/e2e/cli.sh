@@ -24,6 +24,13 @@ check bad-input 2 "bad.txt:4: unknown action 'jump'" "$exe" --headless --scene P
 printf '5 down Hyper\n' > badkey.txt
 check bad-key 2 "badkey.txt:1: unknown key 'Hyper'" "$exe" --headless --scene Playground --input badkey.txt
 check bad-frames 2 "--frames needs a whole number" "$exe" --headless --frames ten
+python3 -c "import sqlite3; c = sqlite3.connect('other.db'); c.execute('CREATE TABLE notes(body TEXT)'); c.commit()"
+cp other.db other.before
+check foreign-prefs 2 "other.db is another program's database" "$exe" --headless --frames 1 --prefs other.db
+cmp -s other.db other.before || { echo "FAIL foreign-prefs: the database changed"; fail=1; }
+ln -s "$tmp/nowhere/progress.db" dangling.db
+check dangling-prefs 2 "dangling.db is a symbolic link to $tmp/nowhere/progress.db" "$exe" --headless --frames 1 --prefs dangling.db
+[ -e "$tmp/nowhere" ] && { echo "FAIL dangling-prefs: the link's target was made"; fail=1; }
 
 check state-out 0 "" "$exe" --headless --scene Playground --frames 120 --state-out s.json --prefs p.db --trace t.jsonl
 if [ -f s.json ]; then
