@@ -54,6 +54,10 @@ std::string Game::Boot(const AppOptions& options) {
         return "unknown scene '" + options.scene + "': it is not in data/scenes.json";
 
     Prefs::Open(options.prefs.empty() ? Prefs::DefaultPath() : options.prefs);
+    if (!Prefs::Refusal().empty()) {
+        if (!options.prefs.empty()) return Prefs::Refusal();
+        Log::Error("{}; progress is kept in memory for this run only", Prefs::Refusal());
+    }
     world_ = std::make_unique<World>();
     std::string err;
     if (!options.map.empty()) err = SceneManager::LoadMapNow(*world_, options.map);

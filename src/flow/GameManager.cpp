@@ -129,6 +129,7 @@ void GameManager::StartGame() {
 }
 
 void GameManager::GameFinish() {
+    Prefs::Batch batch;  // the counters and the unlock are saved together or not at all
     State = GameState::Finish;
     if (auto* p = Player()) p->GameFinish();
     if (auto* menu = MenuManager::Instance()) menu->Gamefinish();
@@ -160,6 +161,7 @@ void GameManager::GameFinish() {
 }
 
 void GameManager::GameOver() {
+    Prefs::Batch batch;  // a lost last life is never saved without the reset that follows it
     State = GameState::Dead;
     SavedLives(SavedLives() - 1);
     if (auto* menu = MenuManager::Instance()) menu->GameOver();

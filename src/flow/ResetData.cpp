@@ -28,8 +28,11 @@ void ResetData::Reset() {
 }
 
 void ResetData::UnlockAll() {
-    Prefs::SetInt(GlobalValue::WorldReached, std::numeric_limits<int>::max());
-    for (int world = 1; world <= 99; ++world) Prefs::SetInt(GlobalValue::LevelKey(world), 10000);
+    {
+        Prefs::Batch batch;  // one write for the hundred keys
+        Prefs::SetInt(GlobalValue::WorldReached, std::numeric_limits<int>::max());
+        for (int world = 1; world <= 99; ++world) Prefs::SetInt(GlobalValue::LevelKey(world), 10000);
+    }
     ReloadScene();
 }
 

@@ -38,6 +38,8 @@ public:
 
     void OnStart() override;
     void OnLateUpdate() override;
+    // After the characters moved, so the view holds where they ended this frame.
+    LateOrder LateUpdateOrder() const override { return LateOrder::Camera; }
 
     const FocusArea& Focus() const { return focusArea; }
     float CurrentLookAheadX() const { return currentLookAheadX; }

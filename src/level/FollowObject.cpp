@@ -17,7 +17,7 @@ void FollowObject::OnStart() {
         if (Camera* cam = Camera::Main()) target = &cam->Owner();
 }
 
-void FollowObject::OnUpdate() {
+void FollowObject::OnLateUpdate() {
     SceneObject* t = target.Get();
     if (!t || (!followX && !followY)) return;
     const Vec3 to = t->transform.Position();

@@ -1,5 +1,6 @@
 #pragma once
-// Keeps this object at a fixed offset from another (by default the main camera), per axis.
+// Keeps this object at a fixed offset from another (by default the main camera), per axis. It
+// moves after the camera, so it holds its place in the view of the frame being drawn.
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Object.hpp"
@@ -14,7 +15,8 @@ public:
     bool followY = true;
 
     void OnStart() override;
-    void OnUpdate() override;
+    void OnLateUpdate() override;
+    LateOrder LateUpdateOrder() const override { return LateOrder::AfterCamera; }
 };
 
 }  // namespace ch

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Time.hpp"
@@ -31,6 +32,16 @@ public:
     void Ping() { gEvents.push_back(label + ".ping"); }
     std::function<void(Recorder&)> onUpdate;
     std::function<void(Recorder&)> onCreate;
+};
+
+// A recorder whose late update runs in another group.
+class LateRecorder final : public Behaviour {
+public:
+    LateRecorder(std::string label, LateOrder order) : label(std::move(label)), order(order) {}
+    void OnLateUpdate() override { gEvents.push_back(label + ".late"); }
+    LateOrder LateUpdateOrder() const override { return order; }
+    std::string label;
+    LateOrder order;
 };
 
 CH_REGISTER(Recorder) {
@@ -94,6 +105,18 @@ TEST_F(LifecycleTest, ObjectCreatedMidFrameStartsBeforeItsFirstUpdate) {
     gEvents.clear();
     world.Step();
     EXPECT_EQ(gEvents, (std::vector<std::string>{"b.start", "a.update", "b.update", "a.late", "b.late"}));
+}
+
+// Late updates run by group, whatever the creation order: what moves, then the camera, then what
+// follows the camera; within a group in creation order.
+TEST_F(LifecycleTest, LateUpdatesRunByGroup) {
+    const std::pair<const char*, LateOrder> made[] = {
+        {"follower", LateOrder::AfterCamera}, {"camera", LateOrder::Camera}, {"walker", LateOrder::Move},
+        {"follower2", LateOrder::AfterCamera}, {"walker2", LateOrder::Move}};
+    for (auto& [label, order] : made) world.CreateObject(label).AddBehaviour<LateRecorder>(label, order);
+    world.Step();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"walker.late", "walker2.late", "camera.late", "follower.late",
+                                                 "follower2.late"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectsWaitForActivation) {

@@ -26,6 +26,13 @@ check bad-key 2 "badkey.txt:1: unknown key 'Hyper'" "$exe" --headless --scene Pl
 check bad-frames 2 "--frames needs a whole number" "$exe" --headless --frames ten
 printf '5 press\n' > nopath.txt
 check press-without-path 2 "nopath.txt:1: press needs an object path" "$exe" --headless --scene Playground --input nopath.txt
+python3 -c "import sqlite3; c = sqlite3.connect('other.db'); c.execute('CREATE TABLE notes(body TEXT)'); c.commit()"
+cp other.db other.before
+check foreign-prefs 2 "other.db is another program's database" "$exe" --headless --frames 1 --prefs other.db
+cmp -s other.db other.before || { echo "FAIL foreign-prefs: the database changed"; fail=1; }
+ln -s "$tmp/nowhere/progress.db" dangling.db
+check dangling-prefs 2 "dangling.db is a symbolic link to $tmp/nowhere/progress.db" "$exe" --headless --frames 1 --prefs dangling.db
+[ -e "$tmp/nowhere" ] && { echo "FAIL dangling-prefs: the link's target was made"; fail=1; }
 
 check state-out 0 "" "$exe" --headless --scene Playground --frames 120 --state-out s.json --prefs p.db --trace t.jsonl
 if [ -f s.json ]; then

@@ -67,10 +67,22 @@ mean=$(identify -format '%[fx:mean]' "$tmp/before.png")
 if awk "BEGIN { exit !($mean > 0.02) }"; then echo "ok window shows the level (mean brightness $mean)"
 else echo "FAIL: the window is (nearly) black: mean brightness $mean"; fail=1; fi
 
+# The game logs the line once the picture is complete under its name; a sanitizer build on a busy
+# machine may take seconds to write it.
 xdotool key F12
-for _ in $(seq 50); do ls "$tmp"/cinderhop-*.png >/dev/null 2>&1 && break; sleep 0.1; done
-if ls "$tmp"/cinderhop-*.png >/dev/null 2>&1 && grep -q "Screenshot saved to" "$tmp/game.log"; then echo "ok F12 screenshot"
-else echo "FAIL: F12 wrote no screenshot"; fail=1; fi
+saved=""
+for _ in $(seq 300); do
+  saved=$(grep -o "Screenshot saved to .*" "$tmp/game.log" | head -1)
+  [ -n "$saved" ] && break
+  kill -0 "$gpid" 2>/dev/null || break
+  sleep 0.1
+done
+shot=${saved#Screenshot saved to }
+if [ -z "$saved" ]; then echo "FAIL: F12 wrote no screenshot (no \"Screenshot saved to\" in 30 s)"; cat "$tmp/game.log"; fail=1
+elif [ ! -s "$shot" ]; then echo "FAIL: the log names $shot, which is missing or empty"; fail=1
+elif ! size=$(identify -format '%wx%h' "$shot" 2>&1); then echo "FAIL: $shot is not a whole picture: $size"; fail=1
+elif ls -A "$tmp" | grep -q '\.part$'; then echo "FAIL: a temporary picture was left behind"; fail=1
+else echo "ok F12 screenshot ($size)"; fi
 
 # Held until the picture changes, for up to 6 s: a loaded machine may run the opening late.
 xdotool keydown Right
@@ -87,7 +99,7 @@ elif [ "$strict" = 1 ]; then echo "FAIL: holding Right changed only ${changed:-?
 else echo "note: holding Right changed only ${changed:-?} pixels (not checked: the map has no Player)"; fi
 
 kill -TERM "$gpid"
-for _ in $(seq 50); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 200); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$gpid" 2>/dev/null; then echo "FAIL: the game did not quit"; fail=1
 else
   wait "$gpid"; rc=$?; gpid=""

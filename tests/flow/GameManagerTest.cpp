@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -8,6 +9,7 @@
 #include "platform/core/Paths.hpp"
 #include "platform/scene/PrefabLibrary.hpp"
 #include "platform/ui/UIText.hpp"
+#include "prefs/PrefsFixture.hpp"
 #include "support/TempDir.hpp"
 
 namespace ch {
@@ -135,6 +137,44 @@ TEST_F(GameManagerTest, ADeathSpendsOneStoredLife) {
         EXPECT_EQ(gm->isNoLives, c.noLives);
         EXPECT_EQ(Store(), c.after);
         EXPECT_EQ(test::Played("gameover"), 1);
+    }
+}
+
+// What one event writes lands together: when one of its keys cannot be written, the save keeps all
+// of the old values (a game over never leaves "Lives" at 0 without the reset that follows).
+TEST_F(GameManagerTest, AnEventsKeysAreSavedTogetherOrNotAtAll) {
+    struct Case {
+        const char* name;
+        const char* refusedKey;
+        std::function<void(GameManager&)> event;
+    };
+    const Keys before = {{"Lives", 1}, {"Coins", 60}, {"Points", 800}, {"Bullets", 9}, {"1", 1}};
+    const Case cases[] = {
+        {"game over on the last life", "Bullets", [](GameManager& g) { g.GameOver(); }},
+        {"finish", "1",
+         [](GameManager& g) {
+             g.Coin = 70;
+             g.Point = 900;
+             g.GameFinish();
+         }},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewWorld();
+        const std::string file = dir.File(std::string(c.name) + ".db");
+        ASSERT_TRUE(Prefs::Open(file));
+        for (auto& [k, v] : before) Prefs::SetInt(k, v);
+        test::RawSql(file, std::string("CREATE TRIGGER full BEFORE INSERT ON prefs WHEN NEW.key = '") + c.refusedKey +
+                               "' BEGIN SELECT RAISE(ABORT, 'disk is full'); END;");
+        Begin({0});
+        End();
+        Frames(1);
+        c.event(*gm);
+        for (auto& [k, v] : before)
+            EXPECT_EQ(test::RawSql(file, "SELECT value FROM prefs WHERE key = '" + k + "'"), std::to_string(v)) << k;
+        EXPECT_TRUE(Log::Contains("disk is full"));
+        Prefs::Close();
     }
 }
 

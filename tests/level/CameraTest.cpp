@@ -8,7 +8,9 @@
 #include "motion/MotionWorld.hpp"
 #include "motion/Player.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Template.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/Renderer.hpp"
 #include "platform/render/Screen.hpp"
 
 namespace ch::test {
@@ -41,7 +43,8 @@ class CameraTest : public MotionWorld {
 protected:
     CameraTest() { Screen::SetSize(1280, 720); }
 
-    // bounds: 0 none, 1 set on the camera, 2 only tagged as the level's bounds box.
+    // bounds: 0 none, 1 set on the camera, 2 only tagged as the level's bounds box. The camera is
+    // made before the player, as a map's LevelRig comes before its Player.
     void Build(Vec2 feet, Vec2 focusAreaSize = {3, 5}, int bounds = 1) {
         Solid({-10, 4}, {110, 5});
         SceneObject& box = W().CreateObject("Bounds");
@@ -50,18 +53,6 @@ protected:
         auto& bc = box.AddBehaviour<BoxCollider>();
         bc.size = {100, 30};
         bc.isTrigger = true;
-
-        SceneObject& po = W().CreateObject("Player");
-        po.layer = Layer("Player");
-        po.transform.localPosition = Vec3{feet.x, feet.y, 0};
-        W().BeginBuild();
-        auto& pb = po.AddBehaviour<BoxCollider>();
-        pb.size = {1, 1};
-        pb.offset = {0, 0.5f};
-        po.AddBehaviour<Controller2D>().collisionMask = LayerMask::Of(Layer("Ground"));
-        po.AddBehaviour<Animator>();
-        player = &po.AddBehaviour<Player>();
-        W().EndBuild();
 
         SceneObject& co = W().CreateObject("Camera");
         W().BeginBuild();
@@ -72,9 +63,20 @@ protected:
         follow->lookSmoothTimeX = 0.5f;
         follow->verticalSmoothTime = 0.2f;
         if (bounds == 1) follow->Bounds = &bc;
+
+        SceneObject& po = W().CreateObject("Player");
+        po.layer = Layer("Player");
+        po.transform.localPosition = Vec3{feet.x, feet.y, 0};
+        auto& pb = po.AddBehaviour<BoxCollider>();
+        pb.size = {1, 1};
+        pb.offset = {0, 0.5f};
+        po.AddBehaviour<Controller2D>().collisionMask = LayerMask::Of(Layer("Ground"));
+        po.AddBehaviour<Animator>();
+        player = &po.AddBehaviour<Player>();
         W().EndBuild();
         Step();
     }
+    Bounds PlayerBox() const { return player->Owner().Get<BoxCollider>()->GetBounds(); }
     float CamX() const { return camera->GetTransform().Position().x; }
     float CamY() const { return camera->GetTransform().Position().y; }
 
@@ -92,6 +94,60 @@ TEST_F(CameraTest, WalkingInsideTheAreaLeavesTheCameraStill) {
     player->GetTransform().Translate({1.1f, 0, 0});  // one unit past the right edge
     Step();
     EXPECT_NEAR(CamX() - follow->CurrentLookAheadX(), x + 1, 1e-4f);
+}
+
+// The camera follows after the characters moved: the area holds the box where it ended this frame.
+TEST_F(CameraTest, FollowsWhereThePlayerEndedThisFrame) {
+    Build({30, 5});
+    player->MoveRight();
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        const float right = follow->Focus().centre.x + follow->focusAreaSize.x / 2;
+        ASSERT_LE(PlayerBox().max.x, right + 1e-4f) << "frame " << i;
+    }
+    EXPECT_NEAR(PlayerBox().max.x, follow->Focus().centre.x + follow->focusAreaSize.x / 2, 1e-4f);
+}
+
+// The level's background layers cover the whole view in every window shape, also in the frame in
+// which the camera jumps (a respawn far away): they follow the camera after it moved.
+TEST_F(CameraTest, BackgroundsCoverTheViewAlsoWhenTheCameraJumps) {
+    const Color clear{1, 0, 1, 1};
+    const uint32_t clearPixel = 0xFFFF00FF;
+    struct Shape {
+        const char* name;
+        float aspect;
+    };
+    for (Shape shape : {Shape{"16:9", 16.f / 9}, Shape{"21:9", 21.f / 9}, Shape{"4:3", 4.f / 3}}) {
+        SCOPED_TRACE(shape.name);
+        World fresh;
+        Time::Reset();
+        Build({20, 5});
+        camera->aspect = shape.aspect;
+        camera->backgroundColor = clear;
+        ASSERT_NE(Template("Backgrounds").Spawn(W(), {}), nullptr);
+        OffscreenRenderer out;
+        std::string error;
+        ASSERT_TRUE(out.Open(640, 360, error)) << error;
+        auto uncovered = [&] {
+            out.Draw(W());
+            int n = 0;
+            for (int y = 0; y < out.Height(); ++y)
+                for (int x = 0; x < out.Width(); ++x) n += out.PixelAt(x, y) == clearPixel;
+            return n;
+        };
+        player->MoveRight();
+        for (int i = 1; i <= 90; ++i) {
+            Step();
+            if (i % 30 == 0) {
+                ASSERT_EQ(uncovered(), 0) << "frame " << i << " running right";
+            }
+        }
+        const float before = CamX();
+        player->GetTransform().SetPosition({75, 5, 0});  // a respawn far to the right
+        Step();
+        ASSERT_GT(CamX() - before, 30) << "the camera must jump in this frame";
+        EXPECT_EQ(uncovered(), 0) << "right after the jump";
+    }
 }
 
 // Running right eases the look-ahead toward +lookAheadDstX; letting go while the area still moves

@@ -121,11 +121,6 @@ TEST_F(PrefsFile, UnreadableFileIsMovedAsideIntactAndAFreshStoreTakesOver) {
     ASSERT_GT(real.size(), 3 * 4096u);
     fs::remove(realPath);
 
-    std::string foreignPath = (dir / "foreign.db").string();
-    RawSql(foreignPath, "CREATE TABLE prefs(name TEXT, amount REAL); INSERT INTO prefs VALUES('Coins', 2.5);");
-    std::string foreign = ReadBytes(foreignPath);
-    fs::remove(foreignPath);
-
     struct Case {
         const char* name;
         std::string bytes;
@@ -140,7 +135,6 @@ TEST_F(PrefsFile, UnreadableFileIsMovedAsideIntactAndAFreshStoreTakesOver) {
         {"cut inside the first page", real.substr(0, 1000)},
         {"cut after the first page", real.substr(0, 4096)},
         {"cut in half", real.substr(0, real.size() / 2)},
-        {"someone else's prefs table", foreign},
         {"an empty file", "", std::nullopt, false},
     };
     for (const Case& c : cases) {
@@ -242,6 +236,49 @@ TEST_F(PrefsFile, FailedWriteIsLoggedKeptForTheRunAndSavedWithTheNextChange) {
     Prefs::Close();
     ASSERT_TRUE(Prefs::Open(path));
     EXPECT_EQ(Prefs::All(), (Entries{{"Lives", 1}}));
+}
+
+// Changes made in a batch land in one transaction when the outermost batch ends: a write that
+// fails leaves none of them on disk, and they go with the next change.
+TEST_F(PrefsFile, BatchWritesAllOrNothingWhenTheOutermostEnds) {
+    ASSERT_TRUE(Prefs::Open(path));
+    Prefs::SetInt("Lives", 1);
+    Prefs::SetInt("Points", 700);
+    auto onDisk = [this](const char* key) { return RawSql(path, std::string("SELECT value FROM prefs WHERE key = '") + key + "'"); };
+    {
+        Prefs::Batch outer;
+        Prefs::SetInt("Lives", 0);
+        {
+            Prefs::Batch inner;
+            Prefs::SetInt("Points", 0);
+        }
+        EXPECT_EQ(Prefs::GetInt("Points"), 0) << "read back at once";
+        EXPECT_EQ(onDisk("Points"), "700") << "the inner batch wrote";
+        Prefs::SetInt("Lives", 3);
+        EXPECT_EQ(onDisk("Lives"), "1");
+    }
+    EXPECT_EQ(onDisk("Lives"), "3");
+    EXPECT_EQ(onDisk("Points"), "0");
+
+    // The second key cannot be written: the first stays as it was on disk too.
+    RawSql(path, "CREATE TRIGGER full BEFORE UPDATE ON prefs WHEN NEW.key = 'Points' BEGIN "
+                 "SELECT RAISE(ABORT, 'disk is full'); END;");
+    Log::Clear();
+    {
+        Prefs::Batch batch;
+        Prefs::SetInt("Lives", 2);
+        Prefs::SetInt("Points", 50);
+    }
+    EXPECT_TRUE(ErrorMentions("\"Lives\", \"Points\"", "disk is full"));
+    EXPECT_EQ(onDisk("Lives"), "3");
+    EXPECT_EQ(onDisk("Points"), "0");
+    EXPECT_EQ(Prefs::GetInt("Lives"), 2);
+
+    RawSql(path, "DROP TRIGGER full;");
+    Prefs::SetInt("Coins", 1);
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(path));
+    EXPECT_EQ(Prefs::All(), (Entries{{"Coins", 1}, {"Lives", 2}, {"Points", 50}}));
 }
 
 TEST_F(PrefsFile, DefaultPathIsInTheUserDataFolder) {

@@ -4,7 +4,8 @@
 //   OnEnable      each time it becomes active and enabled
 //   OnStart       once, before its first OnUpdate (also for behaviours created mid-frame)
 //   OnUpdate      every frame, while active and enabled
-//   OnLateUpdate  every frame after all OnUpdate calls (characters move, the camera follows)
+//   OnLateUpdate  every frame after all OnUpdate calls: first the characters move, then the camera
+//                 follows, then what follows the camera (see LateOrder)
 //   OnDisable     each time it stops being active and enabled
 //   OnDestroy     once, when removed at the end of the frame it was destroyed in
 // Trigger and collision hooks come from the physics layer during the physics step.
@@ -22,6 +23,12 @@ namespace ch {
 class Collider;
 struct TypeInfo;
 
+// The three groups of OnLateUpdate, run one after the other (within a group, creation order):
+// Move for everything that moves by itself (characters, through their controllers), Camera for
+// the camera, which then sees where everything ended, and AfterCamera for what stays with the
+// camera's new view (backgrounds, objects pinned to the view).
+enum class LateOrder : unsigned char { Move, Camera, AfterCamera };
+
 class Behaviour : public Object {
 public:
     Behaviour() = default;
@@ -32,6 +39,8 @@ public:
     virtual void OnStart() {}
     virtual void OnUpdate() {}
     virtual void OnLateUpdate() {}
+    // The group this behaviour's OnLateUpdate runs in; asked once, when it is added to its object.
+    virtual LateOrder LateUpdateOrder() const { return LateOrder::Move; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -85,6 +94,7 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
     bool finalized_ = false;  // OnDestroy delivered; removed at once
+    LateOrder lateOrder_ = LateOrder::Move;
     mutable const TypeInfo* type_ = nullptr;
 };
 

@@ -48,6 +48,8 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 
 void World::Register(Behaviour& b) {
     behaviours_.push_back(&b);
+    b.lateOrder_ = b.LateUpdateOrder();
+    if (b.lateOrder_ != LateOrder::Move) lateGroups_ = true;
     if (building_ > 0) awakeQueue_.push_back(&b);
     else Awaken(b);
 }
@@ -113,6 +115,13 @@ void World::DrainStarts() {
     }
 }
 
+void World::RunLateUpdates(LateOrder order) {
+    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->lateOrder_ == order && b->on_ && b->started_ && !b->destroyed_) b->OnLateUpdate();
+    }
+}
+
 void World::Step() {
     Time::BeginFrame();
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->BeginFrame();
@@ -125,9 +134,10 @@ void World::Step() {
     }
     RunScheduler();
 
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->on_ && b->started_ && !b->destroyed_) b->OnLateUpdate();
+    RunLateUpdates(LateOrder::Move);
+    if (lateGroups_) {
+        RunLateUpdates(LateOrder::Camera);
+        RunLateUpdates(LateOrder::AfterCamera);
     }
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->AfterLateUpdate();
 

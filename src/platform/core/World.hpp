@@ -6,7 +6,8 @@
 // A frame (Step) runs, in this order:
 //   1. modules' BeginFrame (input)      2. modules' PhysicsStep (bodies, triggers)
 //   3. OnStart of new behaviours, OnUpdate of all, then due routines, delayed calls and destroys
-//   4. OnLateUpdate of all, modules' AfterLateUpdate
+//   4. OnLateUpdate of all (by LateOrder: what moves, the camera, what follows the camera),
+//      modules' AfterLateUpdate
 //   5. removal of destroyed objects, a pending scene change, modules' EndFrame
 #include <functional>
 #include <memory>
@@ -142,6 +143,7 @@ private:
     void Awaken(Behaviour& b);
     void NotifyActivation(SceneObject& obj, bool nowActive);
     void DrainStarts();
+    void RunLateUpdates(LateOrder order);
     void RunScheduler();
     void RemoveDestroyed();
     void MarkDestroyed(SceneObject& obj);
@@ -164,6 +166,7 @@ private:
     int nextRoutineId_ = 0;
     int nextInstanceId_ = 0;
     bool dirty_ = false;  // something was destroyed: compact the lists
+    bool lateGroups_ = false;  // some behaviour runs its late update after the Move group
 };
 
 }  // namespace ch

@@ -2,6 +2,8 @@
 // Renderer-private: one frame into an SDL renderer, shared by the window and offscreen drawing.
 #include <SDL.h>
 
+#include <string>
+
 namespace ch {
 
 class World;
@@ -23,5 +25,9 @@ FrameLayout LayoutFor(int outputWidth, int outputHeight);
 // Draws world and screen passes into the renderer's default target; returns the draw calls made.
 int DrawFrame(World& world, SDL_Renderer* renderer, int outputWidth, int outputHeight, FrameTargets& targets);
 void ReleaseTargets(FrameTargets& targets);
+
+// Writes the surface as a PNG under a hidden temporary name beside path, then renames it to path:
+// whoever waits for path never sees half a picture. False with a message on failure (no file left).
+bool WritePng(SDL_Surface* surface, const std::string& path, std::string& error);
 
 }  // namespace ch

@@ -2,7 +2,10 @@
 
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "platform/core/World.hpp"
@@ -136,6 +139,26 @@ int DrawFrame(World& world, SDL_Renderer* r, int outW, int outH, FrameTargets& t
     return calls;
 }
 
+bool WritePng(SDL_Surface* surface, const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    const fs::path final = path;
+    const fs::path part = final.parent_path() / ("." + final.filename().string() + "." + std::to_string(getpid()) + ".part");
+    if (IMG_SavePNG(surface, part.c_str()) != 0) {
+        error = "cannot write '" + path + "': " + IMG_GetError();
+        std::error_code ignored;
+        fs::remove(part, ignored);
+        return false;
+    }
+    std::error_code ec;
+    fs::rename(part, final, ec);
+    if (ec) {
+        error = "cannot write '" + path + "': " + ec.message();
+        fs::remove(part, ec);
+        return false;
+    }
+    return true;
+}
+
 void ReleaseTargets(FrameTargets& targets) {
     if (targets.world) SDL_DestroyTexture(targets.world);
     targets = {};
@@ -192,11 +215,7 @@ bool OffscreenRenderer::SavePng(const std::string& path, std::string& error) con
         error = "nothing drawn";
         return false;
     }
-    if (IMG_SavePNG(impl_->surface, path.c_str()) != 0) {
-        error = "cannot write '" + path + "': " + IMG_GetError();
-        return false;
-    }
-    return true;
+    return WritePng(impl_->surface, path, error);
 }
 
 uint32_t OffscreenRenderer::PixelAt(int x, int y) const {

@@ -1,7 +1,6 @@
 #include "platform/render/Window.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -144,10 +143,7 @@ bool Window::SaveScreenshot(World& world, const std::string& path, std::string& 
     }
     bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
     if (!ok) error = std::string("cannot read the window's pixels: ") + SDL_GetError();
-    else if (IMG_SavePNG(s, path.c_str()) != 0) {
-        ok = false;
-        error = "cannot write '" + path + "': " + IMG_GetError();
-    }
+    else ok = WritePng(s, path, error);
     SDL_FreeSurface(s);
     return ok;
 }
