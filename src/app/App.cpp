@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: cinderhop [--scene NAME | --map FILE.tmj] [--windowed | --fullscreen] [--mute] [--prefs FILE] [--seed N]\n"
-    "                 [--touch]\n"
+    "                 [--touch] [--record FILE] [--state-out FILE]\n"
     "       cinderhop --headless [--scene NAME | --map FILE.tmj] [--frames N] [--input FILE] [--seed N]\n"
     "                 [--prefs FILE] [--state-out FILE] [--trace FILE] [--screenshot FILE.png]\n"
     "                 [--objects] [--touch]\n";
@@ -76,6 +76,15 @@ nlohmann::json State(Game& game, bool wholeRun) {
     return s;
 }
 
+bool WriteStateOut(Game& game) {
+    const std::string& file = game.Options().stateOut;
+    if (file.empty()) return true;
+    std::ofstream out(file);
+    if (out && out << State(game, true).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n') return true;
+    std::fprintf(stderr, "cinderhop: cannot write %s\n", file.c_str());
+    return false;
+}
+
 int RunHeadless(Game& game) {
     const AppOptions& o = game.Options();
     std::ofstream trace;
@@ -90,13 +99,7 @@ int RunHeadless(Game& game) {
         game.Step();
         if (trace) trace << State(game, false).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     }
-    if (!o.stateOut.empty()) {
-        std::ofstream out(o.stateOut);
-        if (!out || !(out << State(game, true).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n')) {
-            std::fprintf(stderr, "cinderhop: cannot write %s\n", o.stateOut.c_str());
-            return 2;
-        }
-    }
+    if (!WriteStateOut(game)) return 2;
     if (!o.screenshot.empty()) {
         std::string error;
         if (!RenderToPng(game.GetWorld(), 1280, 720, o.screenshot, error)) {
@@ -127,7 +130,10 @@ int RunApp(int argc, char** argv) {
         std::fprintf(stderr, "cinderhop: %s\n", err.c_str());
         return 2;
     }
-    return options.headless ? RunHeadless(game) : RunWindowed(game);
+    if (options.headless) return RunHeadless(game);
+    int rc = RunWindowed(game);
+    // A window's state at its end, to compare with the headless replay of its recording.
+    return rc == 0 && !WriteStateOut(game) ? 2 : rc;
 }
 
 }  // namespace ch

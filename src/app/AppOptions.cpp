@@ -35,6 +35,7 @@ std::string ParseOptions(const std::vector<std::string>& args, AppOptions& o) {
         else if (a == "--trace") err = value(o.trace);
         else if (a == "--screenshot") err = value(o.screenshot);
         else if (a == "--data") err = value(o.dataDir);
+        else if (a == "--record") err = value(o.record);
         else if (a == "--frames" || a == "--seed") {
             std::string v;
             err = value(v);
@@ -54,8 +55,9 @@ std::string ParseOptions(const std::vector<std::string>& args, AppOptions& o) {
     if (!o.scene.empty() && !o.map.empty()) return "--scene and --map cannot be given together";
     if (windowed && o.fullscreen) return "--windowed and --fullscreen cannot be given together";
     if (o.headless && (windowed || o.fullscreen)) return "--headless has no window";
-    if (!o.headless && (!o.input.empty() || !o.stateOut.empty() || !o.trace.empty() || !o.screenshot.empty() || o.objects))
-        return "--input, --state-out, --trace, --screenshot and --objects go with --headless";
+    if (o.headless && !o.record.empty()) return "--record records a run in a window (a headless run replays one with --input)";
+    if (!o.headless && (!o.input.empty() || !o.trace.empty() || !o.screenshot.empty() || o.objects))
+        return "--input, --trace, --screenshot and --objects go with --headless";
     return {};
 }
 

@@ -21,6 +21,7 @@ struct AppOptions {
     std::string screenshot;  // headless: last frame as PNG
     bool objects = false;    // state object lists the objects made from prefabs
     bool touch = false;      // act as if the screen were a touch screen (on-screen controls shown)
+    std::string record;      // window: the run's input, written as an input script
     std::string dataDir;     // where data/ is (default: next to the executable's source tree)
 };
 

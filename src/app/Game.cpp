@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/InputRecorder.hpp"
 #include "app/InputScript.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/DataError.hpp"
@@ -18,6 +19,7 @@ namespace ch {
 Game::Game() = default;
 Game::~Game() {
     world_.reset();
+    recorder_.reset();
     Prefs::Close();
 }
 
@@ -58,6 +60,11 @@ std::string Game::Boot(const AppOptions& options) {
         if (!options.prefs.empty()) return Prefs::Refusal();
         Log::Error("{}; progress is kept in memory for this run only", Prefs::Refusal());
     }
+    if (!options.record.empty()) {
+        // Before the first scene, so that its first step is recorded too.
+        recorder_ = std::make_unique<InputRecorder>();
+        if (std::string err = recorder_->Open(options.record, options); !err.empty()) return err;
+    }
     world_ = std::make_unique<World>();
     std::string err;
     if (!options.map.empty()) err = SceneManager::LoadMapNow(*world_, options.map);
@@ -69,6 +76,7 @@ std::string Game::Boot(const AppOptions& options) {
 
 void Game::Step() {
     if (script_) script_->Apply(*world_, Time::FrameCount());
+    if (recorder_) recorder_->BeginStep(Time::FrameCount());
     world_->Step();
 }
 

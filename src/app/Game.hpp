@@ -9,6 +9,7 @@
 
 namespace ch {
 
+class InputRecorder;
 class InputScript;
 
 class Game final {
@@ -27,6 +28,7 @@ private:
     AppOptions options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<InputScript> script_;
+    std::unique_ptr<InputRecorder> recorder_;
 };
 
 }  // namespace ch

@@ -11,6 +11,7 @@
 #include "platform/ui/UIButton.hpp"
 #include "platform/ui/UICanvas.hpp"
 #include "platform/ui/UIRect.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace ch {
 namespace {
@@ -96,7 +97,10 @@ void InputScript::Apply(World& world, long long frame) {
                     if (Press(world, e)) Release(e);
                     break;
                 }
-                if (!o || !o->SendMessage("Click"))
+                // Clicked where a pointer's click lands: in the step, after this step's input.
+                if (UIButton* b = o ? o->Get<UIButton>() : nullptr; b && b->IsActiveAndEnabled())
+                    UiSystem::ClickInStep(world, *b);
+                else if (!o || !o->SendMessage("Click"))
                     Log::Warning("Input script line {}: no active button '{}' to click", e.line, e.arg);
                 break;
             }

@@ -28,37 +28,15 @@ for tool in xdotool import compare identify; do
 done
 if [ ! -f "$map" ]; then echo "SKIP: no map to open ($map)"; exit 0; fi
 
-# A display of our own: the first free number; Xvfb refuses one in use, so parallel runs move on.
-display=""
-if command -v Xvfb >/dev/null; then
-  for n in $(seq 99 160); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-    xpid=$!
-    for _ in $(seq 50); do
-      [ -S "/tmp/.X11-unix/X$n" ] && { display=":$n"; break; }
-      kill -0 "$xpid" 2>/dev/null || break
-      sleep 0.1
-    done
-    [ -n "$display" ] && break
-    kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null; xpid=""
-  done
-fi
+. "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
+start_xvfb "$tmp/xvfb.log"
 if [ -z "$display" ]; then echo "SKIP: no X server could be started (Xvfb missing or failing)"; exit 0; fi
-export DISPLAY=$display
 
 cd "$tmp"
 SDL_AUDIODRIVER=dummy "$exe" --map "$map" --prefs "$tmp/p.db" >"$tmp/game.log" 2>&1 &
 gpid=$!
-wid=""
-for _ in $(seq 200); do
-  wid=$(xdotool search --name '^Cinderhop$' 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
-  kill -0 "$gpid" 2>/dev/null || break
-  sleep 0.1
-done
+wait_window "$gpid"
 if [ -z "$wid" ]; then echo "FAIL: no window titled Cinderhop appeared"; cat "$tmp/game.log"; exit 1; fi
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
 sleep 3  # the level's opening sequence hands control to the player after 2 s
 
 fail=0
@@ -98,11 +76,10 @@ if [ "${changed%%.*}" -gt 4000 ] 2>/dev/null; then echo "ok holding Right change
 elif [ "$strict" = 1 ]; then echo "FAIL: holding Right changed only ${changed:-?} pixels"; fail=1
 else echo "note: holding Right changed only ${changed:-?} pixels (not checked: the map has no Player)"; fi
 
-kill -TERM "$gpid"
-for _ in $(seq 200); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$gpid" 2>/dev/null; then echo "FAIL: the game did not quit"; fail=1
+quit_game "$gpid"
+if [ "$quit_rc" -eq 124 ]; then echo "FAIL: the game did not quit"; fail=1
 else
-  wait "$gpid"; rc=$?; gpid=""
-  if [ "$rc" -eq 0 ]; then echo "ok quits cleanly"; else echo "FAIL: exit code $rc on quit"; cat "$tmp/game.log"; fail=1; fi
+  gpid=""
+  if [ "$quit_rc" -eq 0 ]; then echo "ok quits cleanly"; else echo "FAIL: exit code $quit_rc on quit"; cat "$tmp/game.log"; fail=1; fi
 fi
 exit "$fail"

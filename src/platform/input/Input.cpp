@@ -132,6 +132,7 @@ struct State {
     std::map<int64_t, PointerState> pointers;
     std::vector<Pointer> frame;  // Pointers() of this step
     std::function<Vec2(Vec2)> toUi;
+    std::function<void(Key, bool)> keyRecorder;
     bool emulateTouch = false;
     bool fingerSeen = false;
     bool touchBegan = false;       // this step
@@ -412,6 +413,8 @@ int Input::ControllerCount() {
     return n;
 }
 
+void Input::SetKeyRecorder(std::function<void(Key, bool)> fn) { St().keyRecorder = std::move(fn); }
+
 void Input::BeginFrame() {
     auto& s = St();
     for (auto& ks : s.keys) {
@@ -421,6 +424,7 @@ void Input::BeginFrame() {
         ks.pending.pop_front();
         ks.held = now;
         (now ? ks.down : ks.up) = true;
+        if (s.keyRecorder) s.keyRecorder(static_cast<Key>(&ks - s.keys.data()), now);
     }
 
     s.padUsed = std::exchange(s.padUsedPending, false);

@@ -92,6 +92,9 @@ public:
     static bool LoadControllerMappings(std::string_view dataDir = {});
     static int ControllerCount();
 
+    // Called in each step for every key that went down or up in it (a recording of the run).
+    static void SetKeyRecorder(std::function<void(Key key, bool down)> fn);
+
     // Turns the events since the last step into this step's state. The World's module calls it.
     static void BeginFrame();
     // Forgets every key, pointer and controller (tests, a new session).

@@ -25,18 +25,33 @@ Bounds ScreenRectOf(const SceneObject& o, Vec2* scale = nullptr) {
     return {pl.rect.min * s, pl.rect.max * s};
 }
 
+UiSystem::Recorder& TheRecorder() {
+    static UiSystem::Recorder r;
+    return r;
+}
+
+void Record(int64_t pointer, const char* verb, const UIButton& b) {
+    if (pointer >= 0 && TheRecorder()) TheRecorder()(verb, b);
+}
+
 // Pressed buttons by pointer, stepped after every module's BeginFrame so that the input of this
 // step is in (the physics step is the first hook after them).
 class UiPointers final : public WorldModule {
 public:
     explicit UiPointers(World& world) : world_(world) {}
 
+    void Queue(UIButton& b) { clicks_.emplace_back(&b); }
+
     void PhysicsStep() override {
         if (!World::HasCurrent() || &World::Current() != &world_) return;
+        for (size_t k = 0; k < clicks_.size(); ++k)
+            if (UIButton* b = clicks_[k].Get()) b->Click();
+        clicks_.clear();
         for (const Pointer& p : Input::Pointers()) {
             if (p.down) {
                 if (UIButton* b = UiSystem::ButtonAt(world_, p.position); b && b->interactable) {
                     pressed_[p.id] = b;
+                    if (b->Holds()) Record(p.id, "press", *b);
                     b->PointerDown();
                 }
             }
@@ -45,7 +60,12 @@ public:
                 if (it == pressed_.end()) continue;
                 Ref<UIButton> ref = it->second;
                 pressed_.erase(it);
-                if (UIButton* b = ref.Get()) b->PointerUp(UiSystem::ButtonAt(world_, p.position) == b);
+                if (UIButton* b = ref.Get()) {
+                    bool over = UiSystem::ButtonAt(world_, p.position) == b;
+                    if (b->Holds()) Record(p.id, "release", *b);
+                    else if (over && b->IsActiveAndEnabled() && b->interactable) Record(p.id, "click", *b);
+                    b->PointerUp(over);
+                }
             }
         }
         // Pointers that vanished (focus lost, input reset) let go without a click.
@@ -56,7 +76,10 @@ public:
                 ++it;
                 continue;
             }
-            if (UIButton* b = it->second.Get()) b->PointerUp(false);
+            if (UIButton* b = it->second.Get()) {
+                if (b->Holds()) Record(it->first, "release", *b);
+                b->PointerUp(false);
+            }
             it = pressed_.erase(it);
         }
     }
@@ -64,6 +87,7 @@ public:
 private:
     World& world_;
     std::map<int64_t, Ref<UIButton>> pressed_;
+    std::vector<Ref<UIButton>> clicks_;
 };
 
 [[maybe_unused]] const bool registered = [] {
@@ -81,6 +105,10 @@ private:
     return true;
 }();
 }  // namespace
+
+void UiSystem::ClickInStep(World& world, UIButton& button) { world.Module<UiPointers>().Queue(button); }
+
+void UiSystem::SetRecorder(Recorder fn) { TheRecorder() = std::move(fn); }
 
 void UiSystem::Attach(World& world) {
     Input::Pointers();  // the input module first, so its step comes before ours
