@@ -1,6 +1,7 @@
 #pragma once
-// Runs of the game executable, headless, on the FlowTest map or a variant of it written by the test,
-// read back from the state object and the trace.
+// Runs the game executable headless with its output in a temporary folder, and reads back what
+// it wrote: the state object, the per-frame trace, the log. Also writes variants of maps (the
+// FlowTest map by default) that can be saved anywhere.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -25,28 +26,43 @@ protected:
 
     void SetUp() override { Log::SetEcho(false); }
 
-    // The FlowTest map with properties of its LevelRig object replaced, saved in the temp folder
-    // with its paths made absolute.
+    // The FlowTest map with properties of its LevelRig object replaced, saved in the temp folder.
     std::string Variant(const std::map<std::string, Json>& rigProperties) {
-        Json map = Json::parse(std::ifstream(kData + "/maps/FlowTest.tmj"));
+        Json map = PortableMap(kData + "/maps/FlowTest.tmj");
+        SetProperties(map, "LevelRig", rigProperties);
+        return dir.Write("variant.tmj", map.dump(1));
+    }
+
+    // A map that can be saved anywhere: its tilesets and file properties made absolute.
+    static Json PortableMap(const std::string& path) {
+        namespace fs = std::filesystem;
+        Json map = Json::parse(std::ifstream(path));
+        const fs::path folder = fs::path(path).parent_path();
         for (auto& ts : map["tilesets"])
-            ts["source"] =
-                kData + "/tiles/" + std::filesystem::path(ts["source"].get<std::string>()).filename().string();
+            if (ts.contains("source"))
+                ts["source"] = (folder / ts["source"].get<std::string>()).lexically_normal().string();
         for (auto& layer : map["layers"]) {
             if (layer["type"] != "objectgroup") continue;
-            for (auto& o : layer["objects"]) {
+            for (auto& o : layer["objects"])
                 if (o.contains("properties"))
                     for (auto& p : o["properties"])
                         if (p["type"] == "file")
-                            p["value"] = (std::filesystem::path(kData) / "maps" / p["value"].get<std::string>())
-                                             .lexically_normal()
-                                             .string();
-                if (o["type"] != "LevelRig") continue;
+                            p["value"] = (folder / p["value"].get<std::string>()).lexically_normal().string();
+        }
+        return map;
+    }
+    // Sets (or adds) properties on every object of the class; the type follows the value.
+    static void SetProperties(Json& map, const std::string& cls, const std::map<std::string, Json>& properties) {
+        for (auto& layer : map["layers"]) {
+            if (layer["type"] != "objectgroup") continue;
+            for (auto& o : layer["objects"]) {
+                if (o["type"] != cls) continue;
                 Json& props = o["properties"];
-                for (auto& [name, value] : rigProperties) {
+                for (auto& [name, value] : properties) {
                     Json prop = {{"name", name},
                                  {"type", value.is_boolean()        ? "bool"
                                           : value.is_number_float() ? "float"
+                                          : value.is_string()       ? "string"
                                                                     : "int"},
                                  {"value", value}};
                     bool replaced = false;
@@ -56,15 +72,17 @@ protected:
                 }
             }
         }
-        return dir.Write("variant.tmj", map.dump(1));
     }
 
-    // Runs the game headless; returns the exit code. where: "--scene FlowTest" or "--map FILE".
-    int Run(const std::string& where, int frames, const std::string& input = "", bool trace = false) {
+    // Runs the game headless; returns the exit code. where: "--scene NAME", "--map FILE" or
+    // empty (the first scene); extra: more options.
+    int Run(const std::string& where, int frames, const std::string& input = "", bool trace = false,
+            const std::string& extra = "") {
         std::string cmd = std::string(CINDER_EXE) + " --headless " + where + " --frames " + std::to_string(frames) +
                           " --prefs " + Prefs() + " --state-out " + dir.File("state.json");
         if (!input.empty()) cmd += " --input " + dir.Write("input.txt", input);
         if (trace) cmd += " --trace " + dir.File("trace.jsonl");
+        if (!extra.empty()) cmd += " " + extra;
         cmd += " >" + dir.File("run.log") + " 2>&1";
         int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;

@@ -37,8 +37,10 @@ public:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    // Without an override a behaviour has no per-frame step, and the World stops asking (these
+    // base versions only note that), so objects that wait cost nothing per frame.
+    virtual void OnUpdate() { NoUpdate(); }
+    virtual void OnLateUpdate() { NoLateUpdate(); }
     // The group this behaviour's OnLateUpdate runs in; asked once, when it is added to its object.
     virtual LateOrder LateUpdateOrder() const { return LateOrder::Move; }
     virtual void OnDisable() {}
@@ -86,6 +88,8 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    void NoUpdate();
+    void NoLateUpdate();
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
@@ -95,6 +99,8 @@ private:
     bool destroyed_ = false;
     bool finalized_ = false;  // OnDestroy delivered; removed at once
     LateOrder lateOrder_ = LateOrder::Move;
+    bool noUpdate_ = false;      // OnUpdate not overridden
+    bool noLateUpdate_ = false;  // OnLateUpdate not overridden
     mutable const TypeInfo* type_ = nullptr;
 };
 

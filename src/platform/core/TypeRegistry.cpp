@@ -78,6 +78,19 @@ Vec3 ReadVec(const Json& j, int minComponents) {
     Expected("a vector [x, y] or {\"x\": .., \"y\": ..}", j);
 }
 
+Json ReadList(const Json& j) {
+    if (j.is_array()) return j;
+    if (j.is_string()) {
+        // A map's string property: parsed with the same depth and number limits as a data file.
+        try {
+            Json parsed = ParseJson(j.get<std::string>(), "list");
+            if (parsed.is_array()) return parsed;
+        } catch (const DataError&) {
+        }
+    }
+    Expected("a list, or a string holding a JSON list", j);
+}
+
 Color ReadColor(const Json& j) {
     if (j.is_array()) {
         if (j.size() < 3 || j.size() > 4) Expected("a colour [r, g, b] or [r, g, b, a]", j);

@@ -50,6 +50,8 @@ void World::Register(Behaviour& b) {
     behaviours_.push_back(&b);
     b.lateOrder_ = b.LateUpdateOrder();
     if (b.lateOrder_ != LateOrder::Move) lateGroups_ = true;
+    updaters_.push_back(&b);
+    lateUpdaters_.push_back(&b);
     if (building_ > 0) awakeQueue_.push_back(&b);
     else Awaken(b);
 }
@@ -116,8 +118,8 @@ void World::DrainStarts() {
 }
 
 void World::RunLateUpdates(LateOrder order) {
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+    for (size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
+        Behaviour* b = lateUpdaters_[i];
         if (b->lateOrder_ == order && b->on_ && b->started_ && !b->destroyed_) b->OnLateUpdate();
     }
 }
@@ -128,8 +130,8 @@ void World::Step() {
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->PhysicsStep();
 
     DrainStarts();
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        Behaviour* b = updaters_[i];
         if (b->on_ && b->started_ && !b->destroyed_) b->OnUpdate();
     }
     RunScheduler();
@@ -138,6 +140,11 @@ void World::Step() {
     if (lateGroups_) {
         RunLateUpdates(LateOrder::Camera);
         RunLateUpdates(LateOrder::AfterCamera);
+    }
+    if (pruneUpdaters_) {
+        pruneUpdaters_ = false;
+        std::erase_if(updaters_, [](Behaviour* b) { return b->noUpdate_; });
+        std::erase_if(lateUpdaters_, [](Behaviour* b) { return b->noLateUpdate_; });
     }
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->AfterLateUpdate();
 
@@ -289,6 +296,8 @@ void World::RemoveDestroyed() {
             for (auto* m : moduleOrder_) m->BehaviourRemoved(*b);
         }
         std::erase_if(behaviours_, [](Behaviour* b) { return b->finalized_; });
+        std::erase_if(updaters_, [](Behaviour* b) { return b->finalized_; });
+        std::erase_if(lateUpdaters_, [](Behaviour* b) { return b->finalized_; });
         std::erase_if(startQueue_, [](Behaviour* b) { return b->finalized_; });
         std::erase_if(awakeQueue_, [](Behaviour* b) { return b->finalized_; });
         for (auto* o : objs) o->finalized_ = true;

@@ -49,12 +49,13 @@ void SplitRuns(float start, float length, float period, int pixels, float offset
 
 }  // namespace
 
-void SpriteRenderer::OnUpdate() {
+void SpriteRenderer::OnCreate() { clipStart_ = Time::GameTime(); }
+
+void SpriteRenderer::ShowClipFrame() {
     if (clip.empty() || animated_ || !sprite.sheet) return;
     const SpriteClip* c = sprite.sheet->FindClip(clip);
     if (!c || c->frames.empty()) return;
-    clipTime_ += Time::DeltaTime();
-    int i = static_cast<int>(clipTime_ * c->fps);
+    int i = static_cast<int>(static_cast<float>(Time::GameTime() - clipStart_) * c->fps);
     int n = static_cast<int>(c->frames.size());
     sprite.frame = c->frames[c->loop ? i % n : std::min(i, n - 1)];
 }
@@ -90,6 +91,7 @@ Bounds SpriteRenderer::WorldBounds() const {
 }
 
 void SpriteRenderer::Draw(Painter& p) {
+    ShowClipFrame();
     const Texture* tex = sprite.GetTexture();
     if (!tex || color.a <= 0.f) return;
     int sx, sy, sw, sh;

@@ -126,17 +126,8 @@ bool SceneBuilder::SetProperty(SceneObject& obj, const std::string& name, const 
     }
     currentWhere_ = where + ": " + target->TypeName();
     ctx.field = field;
-    // Maps have no list properties: a string property holding a JSON list sets a list field.
-    Json parsed;
-    if (info->kind == FieldKind::List && value.is_string()) {
-        parsed = Json::parse(value.get<std::string>(), nullptr, false);
-        if (!parsed.is_array()) {
-            Error(currentWhere_, "field '" + field + "': expected a JSON list such as [[0, 0], [6, 0]], got " + value.dump());
-            return false;
-        }
-    }
     try {
-        info->set(*target, parsed.is_array() ? parsed : value, ctx);
+        info->set(*target, value, ctx);
     } catch (const DataError& e) {
         Error(currentWhere_, "field '" + field + "': " + e.what());
         return false;
