@@ -103,13 +103,15 @@ void EnemyAI::Turn() {
     GetTransform().localScale.x = -GetTransform().localScale.x;
 }
 
-Vec3 EnemyAI::SpawnPoint() const {
+const Transform& EnemyAI::SpawnPoint() const {
     SceneObject* at = PointSpawn.Get();
-    return (at ? at->transform : GetTransform()).Position();
+    return at ? at->transform : GetTransform();
 }
 
 bool EnemyAI::SeesPlayer() const {
-    RaycastHit hit = Physics2D::Raycast(SpawnPoint().xy(), _direction, detectDistance, shootableLayer);
+    const Vec2 from = SpawnPoint().Position().xy();
+    if (Physics2D::DebugDraw()) Physics2D::DrawRay(from, _direction * detectDistance, Color{0, 0, 1, 1});
+    RaycastHit hit = Physics2D::Raycast(from, _direction, detectDistance, shootableLayer);
     return hit && hit.collider->Owner().Get<Player>();
 }
 
@@ -119,7 +121,7 @@ void EnemyAI::Fire() {
     if (!projectile) return;
     // Its right axis along the walking direction.
     float rotation = std::atan2(_direction.y, _direction.x) * math::Rad2Deg;
-    SceneObject* shot = projectile.Spawn(GetWorld(), SpawnPoint(), rotation);
+    SceneObject* shot = projectile.Spawn(GetWorld(), SpawnPoint().Position(), rotation);
     if (!shot) return;
 }
 
@@ -172,7 +174,7 @@ void EnemyAI::Dead() {
             game->ShowFloatingText(fmt::format("+{}", pointToGivePlayer), at.xy(), kPointsColor);
         }
     SpawnHere(DestroyEffect);
-    if (spawnItemWhenDead) spawnItemWhenDead.Spawn(GetWorld(), SpawnPoint(), GetTransform().Rotation());
+    if (spawnItemWhenDead) spawnItemWhenDead.Spawn(GetWorld(), SpawnPoint().Position(), SpawnPoint().Rotation());
     // The object stays, and keeps moving; with its colliders off nothing touches it any more.
     ForEachCollider(Owner(), [](Collider& c) { c.SetEnabled(false); });
 }

@@ -99,7 +99,7 @@ private:
     void Turn();
     bool SeesPlayer() const;
     void Fire();
-    Vec3 SpawnPoint() const;
+    const Transform& SpawnPoint() const;  // PointSpawn, or the enemy itself without one
 
     bool playing_ = false;
     bool socking_ = false;

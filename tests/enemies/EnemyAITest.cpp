@@ -178,6 +178,21 @@ TEST_F(EnemyAITest, AHitKnocksBackTheWayThePlayerFacesThenItWalksOn) {
     }
 }
 
+TEST_F(EnemyAITest, AHitDuringTheKnockBackStartsItAfresh) {
+    Level();
+    auto& e = Enemy({0, 0});
+    e.maxHitToKill = 3;
+    End();
+    Play();
+    Hit(e);
+    Run(0.2f);
+    Hit(e);
+    Run(0.3f);
+    EXPECT_FALSE(e.isPlaying()) << "0.5 s after the first hit, 0.3 s after the second";
+    Run(0.1f);
+    EXPECT_TRUE(e.isPlaying());
+}
+
 TEST_F(EnemyAITest, ASnailHidesInItsShellAndDiesIfHitThere) {
     struct Case {
         const char* name;
