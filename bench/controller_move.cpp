@@ -2,12 +2,10 @@
 // wall, next to the raw ray casts the same move makes; and a frame of 1,000 characters.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "CountAllocations.hpp"
 #include "motion/Controller2D.hpp"
 #include "platform/core/Layers.hpp"
 #include "platform/core/Time.hpp"
@@ -15,18 +13,6 @@
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/LevelCollider.hpp"
 #include "platform/physics/Physics2D.hpp"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace ch {
 namespace {
@@ -105,13 +91,13 @@ void BM_Move(benchmark::State& state) {
     const Vec3 home = c.GetTransform().Position();
     const Vec3 step{0.05f, -0.01f, 0};
     c.Move(step, {1, 0}, false);  // warm up: slope angles seen once
-    long before = gAllocations.load();
+    long before = bench::HeapAllocations();
     for (auto _ : state) {
         c.GetTransform().SetPosition(home);
         c.Move(step, {1, 0}, false);
         benchmark::DoNotOptimize(c.collisions);
     }
-    state.counters["allocs/move"] = double(gAllocations.load() - before) / double(state.iterations());
+    state.counters["allocs/move"] = double(bench::HeapAllocations() - before) / double(state.iterations());
     state.counters["below"] = c.collisions.below;
     state.counters["climbing"] = c.collisions.climbingSlope;
     state.counters["right"] = c.collisions.right;

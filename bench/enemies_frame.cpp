@@ -5,11 +5,9 @@
 // Heap allocations are counted by replacing the global operator new.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "CountAllocations.hpp"
 #include "enemies/EnemyAI.hpp"
 #include "flow/GameManager.hpp"
 #include "platform/core/Layers.hpp"
@@ -20,23 +18,6 @@
 #include "platform/physics/LevelCollider.hpp"
 #include "platform/physics/Physics2D.hpp"
 #include "platform/prefs/Prefs.hpp"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace ch {
 namespace {
@@ -97,10 +78,10 @@ struct Scene {
 void BM_FrameOfWalkers(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Scene s(count, state.range(1) != 0);
-    long before = gAllocations.load();
+    long before = bench::HeapAllocations();
     for (auto _ : state) s.world.Step();
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs/enemy/frame"] = static_cast<double>(gAllocations.load() - before) / frames / count;
+    state.counters["allocs/enemy/frame"] = static_cast<double>(bench::HeapAllocations() - before) / frames / count;
     state.counters["enemies"] = static_cast<double>(s.enemies.size());
     int grounded = 0;
     for (auto* e : s.enemies) grounded += e->controller && e->controller->collisions.below;

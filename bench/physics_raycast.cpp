@@ -5,13 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "CountAllocations.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/World.hpp"
@@ -19,24 +17,6 @@
 #include "platform/physics/LevelCollider.hpp"
 #include "platform/physics/Physics2D.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
-
-namespace {
-std::atomic<size_t> gAllocations{0};
-}  // namespace
-
-// The replacements pair malloc with free, which the compiler cannot see across them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace ch {
 namespace {
@@ -119,14 +99,14 @@ void OurRay(benchmark::State& state) {
     Vec2 dir = DirectionFor(length);
     size_t i = 0, hits = 0;
     Physics2D::Raycast(scene.origins[0], dir, length, LayerMask::All());
-    size_t before = gAllocations.load();
+    long before = bench::HeapAllocations();
     for (auto _ : state) {
         Vec2 o = scene.origins[i++ & 63];
         RaycastHit hit = Physics2D::Raycast(o, dir, length, LayerMask::All());
         hits += hit ? 1 : 0;
         benchmark::DoNotOptimize(hit);
     }
-    state.counters["allocs/query"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) / state.iterations());
+    state.counters["allocs/query"] = benchmark::Counter(static_cast<double>(bench::HeapAllocations() - before) / state.iterations());
     state.counters["hit%"] = 100.0 * hits / state.iterations();
 }
 
@@ -178,12 +158,12 @@ void OurCircleCast(benchmark::State& state) {
     hits.reserve(64);
     size_t i = 0;
     Physics2D::CircleCastAll(scene.origins[0], 0.4f, {1, 0}, 2, LayerMask::All(), hits);
-    size_t before = gAllocations.load();
+    long before = bench::HeapAllocations();
     for (auto _ : state) {
         Vec2 o = scene.origins[i++ & 63];
         benchmark::DoNotOptimize(Physics2D::CircleCastAll(o, 0.4f, {1, 0}, 2, LayerMask::All(), hits));
     }
-    state.counters["allocs/query"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) / state.iterations());
+    state.counters["allocs/query"] = benchmark::Counter(static_cast<double>(bench::HeapAllocations() - before) / state.iterations());
 }
 
 // Ours over Box2D's own RayCast, timed in alternating blocks on one core and taking each side's
