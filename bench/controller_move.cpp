@@ -2,10 +2,13 @@
 // wall, next to the raw ray casts the same move makes; and a frame of 1,000 characters.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
-#include "CountAllocations.hpp"
+#include "AllocationCounter.hpp"
 #include "motion/Controller2D.hpp"
 #include "platform/core/Layers.hpp"
 #include "platform/core/Time.hpp"
@@ -91,13 +94,13 @@ void BM_Move(benchmark::State& state) {
     const Vec3 home = c.GetTransform().Position();
     const Vec3 step{0.05f, -0.01f, 0};
     c.Move(step, {1, 0}, false);  // warm up: slope angles seen once
-    long before = bench::HeapAllocations();
+    long before = bench::gAllocations.load();
     for (auto _ : state) {
         c.GetTransform().SetPosition(home);
         c.Move(step, {1, 0}, false);
         benchmark::DoNotOptimize(c.collisions);
     }
-    state.counters["allocs/move"] = double(bench::HeapAllocations() - before) / double(state.iterations());
+    state.counters["allocs/move"] = double(bench::gAllocations.load() - before) / double(state.iterations());
     state.counters["below"] = c.collisions.below;
     state.counters["climbing"] = c.collisions.climbingSlope;
     state.counters["right"] = c.collisions.right;

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "CountAllocations.hpp"
+#include "AllocationCounter.hpp"
 #include "enemies/EnemyAI.hpp"
 #include "flow/GameManager.hpp"
 #include "platform/core/Layers.hpp"
@@ -78,10 +78,10 @@ struct Scene {
 void BM_FrameOfWalkers(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Scene s(count, state.range(1) != 0);
-    long before = bench::HeapAllocations();
+    long before = bench::gAllocations.load();
     for (auto _ : state) s.world.Step();
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs/enemy/frame"] = static_cast<double>(bench::HeapAllocations() - before) / frames / count;
+    state.counters["allocs/enemy/frame"] = static_cast<double>(bench::gAllocations.load() - before) / frames / count;
     state.counters["enemies"] = static_cast<double>(s.enemies.size());
     int grounded = 0;
     for (auto* e : s.enemies) grounded += e->controller && e->controller->collisions.below;

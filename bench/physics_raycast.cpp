@@ -5,11 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
-#include "CountAllocations.hpp"
+#include "AllocationCounter.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/World.hpp"
@@ -99,14 +102,14 @@ void OurRay(benchmark::State& state) {
     Vec2 dir = DirectionFor(length);
     size_t i = 0, hits = 0;
     Physics2D::Raycast(scene.origins[0], dir, length, LayerMask::All());
-    long before = bench::HeapAllocations();
+    size_t before = bench::gAllocations.load();
     for (auto _ : state) {
         Vec2 o = scene.origins[i++ & 63];
         RaycastHit hit = Physics2D::Raycast(o, dir, length, LayerMask::All());
         hits += hit ? 1 : 0;
         benchmark::DoNotOptimize(hit);
     }
-    state.counters["allocs/query"] = benchmark::Counter(static_cast<double>(bench::HeapAllocations() - before) / state.iterations());
+    state.counters["allocs/query"] = benchmark::Counter(static_cast<double>(bench::gAllocations.load() - before) / state.iterations());
     state.counters["hit%"] = 100.0 * hits / state.iterations();
 }
 
@@ -158,12 +161,12 @@ void OurCircleCast(benchmark::State& state) {
     hits.reserve(64);
     size_t i = 0;
     Physics2D::CircleCastAll(scene.origins[0], 0.4f, {1, 0}, 2, LayerMask::All(), hits);
-    long before = bench::HeapAllocations();
+    size_t before = bench::gAllocations.load();
     for (auto _ : state) {
         Vec2 o = scene.origins[i++ & 63];
         benchmark::DoNotOptimize(Physics2D::CircleCastAll(o, 0.4f, {1, 0}, 2, LayerMask::All(), hits));
     }
-    state.counters["allocs/query"] = benchmark::Counter(static_cast<double>(bench::HeapAllocations() - before) / state.iterations());
+    state.counters["allocs/query"] = benchmark::Counter(static_cast<double>(bench::gAllocations.load() - before) / state.iterations());
 }
 
 // Ours over Box2D's own RayCast, timed in alternating blocks on one core and taking each side's

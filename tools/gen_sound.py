@@ -186,6 +186,14 @@ def fx_hit():
                                                                                  decay=0.03, sustain=0)
 
 
+def fx_miss():
+    """A shot that meets nothing it can hurt: a short dull puff."""
+    d = 0.12
+    puff = lowpass(noise(d, 9), 0.2) * 1.8
+    thud = sine(sweep(180, 70, d), d) * 0.4
+    return (puff + thud) * env(int(d * RATE), 0.001, decay=0.04, sustain=0.0, release=0.02)
+
+
 def fx_break():
     d = 0.36
     x = lowpass(noise(d, 4), 0.35) * env(int(d * RATE), 0.001, decay=0.1, sustain=0)
@@ -327,7 +335,7 @@ def fx_explosion():
 
 EFFECTS = {
     'jump': fx_jump, 'land': fx_land, 'hurt': fx_hurt, 'dead': fx_dead, 'coin': fx_coin,
-    'checkpoint': fx_checkpoint, 'shoot': fx_shoot, 'hit': fx_hit, 'break': fx_break, 'spring': fx_spring,
+    'checkpoint': fx_checkpoint, 'shoot': fx_shoot, 'hit': fx_hit, 'miss': fx_miss, 'break': fx_break, 'spring': fx_spring,
     'click': fx_click, 'alarm': fx_alarm, 'timeup': fx_timeup, 'levelfinished': fx_levelfinished,
     'gameover': fx_gameover, 'counting': fx_counting, 'wallslide': fx_wallslide, 'melee': fx_melee,
     'pickup': fx_pickup, 'enemy_dead': fx_enemy_dead, 'boss_hit': fx_boss_hit, 'stomp': fx_stomp,

@@ -4,8 +4,8 @@
 Left to right: flat ground, a 45 degree hill, an 80 degree hill (the steepest a character
 climbs and descends), an 85 degree ramp (too steep: a wall), a shaft between two facing walls
 for wall jumps, three stacked one-way platforms, a ledge, a pit with water and a step,
-a trigger that moves the camera's left limit, and enemies from the ledge on. Run from anywhere;
-the map opens in Tiled.
+a trigger that moves the camera's left limit, a practice target near the start and enemies from
+the ledge on. Run from anywhere; the map opens in Tiled.
 """
 import json
 import math
@@ -217,6 +217,8 @@ def main():
     # Steeper than 80 degrees: stops a walker like a wall; jump over it.
     run = 2 / math.tan(math.radians(85))
     objs.polygon('Solid', [(47, GROUND), (47 + run, GROUND + 2), (49, GROUND + 2), (49, GROUND)], name='ramp85')
+    # Something to strike (X) and shoot (F) at, a few steps from the start.
+    objs.point('PracticeTarget', 12, GROUND, name='Target')
 
     layers = [
         {'id': 1, 'name': 'Terrain', 'type': 'tilelayer', 'width': W, 'height': H, 'x': 0, 'y': 0,

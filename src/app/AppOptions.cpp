@@ -25,6 +25,7 @@ std::string ParseOptions(const std::vector<std::string>& args, AppOptions& o) {
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--mute") o.mute = true;
         else if (a == "--objects") o.objects = true;
+        else if (a == "--touch") o.touch = true;
         else if (a == "--scene") err = value(o.scene);
         else if (a == "--map") err = value(o.map);
         else if (a == "--prefs") err = value(o.prefs);

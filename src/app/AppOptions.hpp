@@ -20,6 +20,7 @@ struct AppOptions {
     std::string trace;       // state object per frame (JSON lines)
     std::string screenshot;  // headless: last frame as PNG
     bool objects = false;    // state object lists the objects made from prefabs
+    bool touch = false;      // act as if the screen were a touch screen (on-screen controls shown)
     std::string dataDir;     // where data/ is (default: next to the executable's source tree)
 };
 

@@ -9,6 +9,7 @@
 #include "platform/core/Paths.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/prefs/Prefs.hpp"
 #include "platform/scene/SceneManager.hpp"
 
@@ -30,6 +31,7 @@ std::string Game::Boot(const AppOptions& options) {
     Random::Seed(options.seed);
     if (options.headless) Audio::UseSilentBackend();
     if (options.mute) Audio::SetMuted(true);
+    Input::EmulateTouchScreen(options.touch);
     try {
         SceneManager::LoadList(Paths::Data("scenes.json"));
     } catch (const DataError& e) {

@@ -102,6 +102,8 @@ void Player::OnStart() {
     health_ = maxHealth;
     numberOfJumpLeft = numberOfJumpMax;
     isFacingRight = GetTransform().localScale.x > 0;
+    rangeAttack = Get<ch::RangeAttack>();
+    meleeAttack = Get<ch::MeleeAttack>();
 
     // Its own volume as set: the sound manager's effects volume does not scale the slide loop.
     AudioSource& loop = Owner().AddBehaviour<AudioSource>();
@@ -250,13 +252,18 @@ void Player::JumpOff() {
 
 void Player::MeleeAttack() {
     if (!playing_ || !allowMeleeAttack) return;
-    // The strike itself belongs to a MeleeAttack behaviour on this object; until one exists there
-    // is nothing to start.
+    ch::MeleeAttack* melee = meleeAttack.Get();
+    if (!melee || !melee->Attack()) return;
+    if (Animator* a = anim.Get()) a->SetTrigger("melee_attack");
+    PlaySound(meleeAttackSound, meleeAttackSoundVolume);
 }
 
 void Player::RangeAttack() {
     if (!playing_ || !allowRangeAttack) return;
-    // As MeleeAttack: the shot belongs to a RangeAttack behaviour on this object.
+    ch::RangeAttack* range = rangeAttack.Get();
+    if (!range || !range->Fire()) return;
+    if (Animator* a = anim.Get()) a->SetTrigger("range_attack");
+    PlaySound(rangeAttackSound, rangeAttackSoundVolume);
 }
 
 void Player::SetForce(Vec2 force) { velocity = {force.x, force.y, 0}; }

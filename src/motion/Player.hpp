@@ -5,6 +5,8 @@
 // after every behaviour's per-frame step.
 #include "motion/Controller2D.hpp"
 #include "motion/ICanTakeDamage.hpp"
+#include "motion/MeleeAttack.hpp"
+#include "motion/RangeAttack.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -93,6 +95,8 @@ private:
     bool wallSliding = false;
     int wallDirX = 1;
     Ref<Animator> anim;
+    Ref<ch::RangeAttack> rangeAttack;  // on this object, if any
+    Ref<ch::MeleeAttack> meleeAttack;
     Ref<AudioSource> soundFx;    // the wall-slide loop
     Ref<AudioSource> oneShots_;  // effects when the scene has no sound manager
 };

@@ -155,6 +155,24 @@ TEST_F(LifecycleTest, TransformsComposeThroughParents) {
     EXPECT_EQ(world.FindObject("p/c"), &c);
 }
 
+// Scripts name objects by the end of their path, so that a tree can move under another parent.
+TEST_F(LifecycleTest, ObjectsAreFoundByNameWholePathOrPathEnd) {
+    auto& rig = world.CreateObject("Rig");
+    auto& controls = world.CreateObject("Controls", &rig);
+    auto& jump = world.CreateObject("Jump", &controls);
+    auto& topControls = world.CreateObject("Controls");
+    auto& topJump = world.CreateObject("Jump", &topControls);
+    auto& myJump = world.CreateObject("MyJump", &world.CreateObject("MyControls", &rig));
+    EXPECT_EQ(world.FindObject("Controls/Jump"), &topJump) << "a whole path first";
+    EXPECT_EQ(world.FindObject("Rig/Controls/Jump"), &jump);
+    EXPECT_EQ(world.FindObject("Jump"), &jump) << "a bare name: the first of that name";
+    EXPECT_EQ(world.FindObject("Controls/MyJump"), nullptr) << "ends only at a whole part";
+    EXPECT_EQ(world.FindObject("yControls/MyJump"), nullptr);
+    EXPECT_EQ(world.FindObject("MyControls/MyJump"), &myJump);
+    topControls.SetActive(false);
+    EXPECT_EQ(world.FindObject("Controls/Jump"), &jump) << "inactive objects are not found";
+}
+
 TEST_F(LifecycleTest, KeptObjectsSurviveClearScene) {
     auto& keep = Make("keep");
     keep.Owner().KeepAcrossLoads();

@@ -24,6 +24,8 @@ check bad-input 2 "bad.txt:4: unknown action 'jump'" "$exe" --headless --scene P
 printf '5 down Hyper\n' > badkey.txt
 check bad-key 2 "badkey.txt:1: unknown key 'Hyper'" "$exe" --headless --scene Playground --input badkey.txt
 check bad-frames 2 "--frames needs a whole number" "$exe" --headless --frames ten
+printf '5 press\n' > nopath.txt
+check press-without-path 2 "nopath.txt:1: press needs an object path" "$exe" --headless --scene Playground --input nopath.txt
 
 check state-out 0 "" "$exe" --headless --scene Playground --frames 120 --state-out s.json --prefs p.db --trace t.jsonl
 if [ -f s.json ]; then

@@ -258,6 +258,62 @@ TEST_F(InputTest, ControllersArePluggedInAndOut) {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+// What the on-screen controls follow: a touch screen, a touch this step, a controller used this step.
+TEST_F(InputTest, TouchesAndControllerUseAreSeenForOneStep) {
+    auto button = [](bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        Send(e);
+    };
+    auto finger = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        Send(e);
+    };
+    EXPECT_FALSE(Input::HasTouchScreen());
+    button(true);
+    Step();
+    EXPECT_FALSE(Input::TouchBegan()) << "the mouse is no finger";
+    button(false);
+    Input::EmulateTouchScreen(true);
+    EXPECT_TRUE(Input::HasTouchScreen());
+    Step();
+    button(true);
+    Step();
+    EXPECT_TRUE(Input::TouchBegan()) << "it stands in for one when told to";
+    Input::EmulateTouchScreen(false);
+    button(false);
+    finger(SDL_FINGERDOWN);
+    Step();
+    EXPECT_TRUE(Input::TouchBegan());
+    EXPECT_TRUE(Input::HasTouchScreen()) << "a finger shows there is a touch screen";
+    Step();
+    EXPECT_FALSE(Input::TouchBegan()) << "held, not begun";
+
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        bool used;
+    };
+    const Case cases[] = {
+        {"a button pressed", ButtonEvent(0, SDL_CONTROLLER_BUTTON_X, true), true},
+        {"a button released", ButtonEvent(0, SDL_CONTROLLER_BUTTON_X, false), false},
+        {"the stick pushed", AxisEvent(0, SDL_CONTROLLER_AXIS_LEFTX, 30000), true},
+        {"the stick held there", AxisEvent(0, SDL_CONTROLLER_AXIS_LEFTX, 29000), false},
+        {"the stick let go", AxisEvent(0, SDL_CONTROLLER_AXIS_LEFTX, 0), false},
+        {"the stick resting off centre", AxisEvent(0, SDL_CONTROLLER_AXIS_LEFTY, 4000), false},
+    };
+    for (const Case& c : cases) {
+        Send(c.event);
+        Step();
+        EXPECT_EQ(Input::ControllerUsed(), c.used) << c.what;
+        Step();
+        EXPECT_FALSE(Input::ControllerUsed()) << c.what << ": one step only";
+    }
+}
+
 TEST_F(InputTest, PointersForMouseAndTouch) {
     auto mouse = [](Uint32 type, int x, int y, Uint32 which = 0) {
         SDL_Event e{};

@@ -179,7 +179,8 @@ TEST_F(SceneDataTest, FaultsNameFileObjectAndField) {
 TEST_F(SceneDataTest, PrefabsNestAndSpawnAndReportTheirOwnFile) {
     dir.Write("prefabs/Inner.json", R"({"name": "Inner", "components": [{"type": "Everything", "count": 1, "target": "Hand"}],
         "children": [{"name": "Hand"}]})");
-    dir.Write("prefabs/Outer.json", R"({"name": "Outer", "children": [{"prefab": "Inner", "name": "Left", "set": {"Everything.count": 7}}]})");
+    dir.Write("prefabs/Outer.json", R"({"name": "Outer", "children": [{"prefab": "Inner", "name": "Left", "set": {"Everything.count": 7}},
+        {"prefab": "Inner", "name": "Right"}]})");
     dir.Write("prefabs/Broken.json", R"({"name": "Broken", "components": [{"type": "Everything", "count": }]})");
     dir.Write("prefabs/Faulty.json", R"({"name": "Faulty", "components": [{"type": "Everything", "speed": "fast"}]})");
 
@@ -191,6 +192,9 @@ TEST_F(SceneDataTest, PrefabsNestAndSpawnAndReportTheirOwnFile) {
     EXPECT_EQ(e->count, 7);
     EXPECT_EQ(e->createdWithCount, 7);
     EXPECT_EQ(e->target.Get(), left->FindChild("Hand")) << "references inside a prefab resolve against its own root";
+    SceneObject* right = o->FindChild("Right");
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->Get<Everything>()->target.Get(), right->FindChild("Hand")) << "each copy's own, not the first of that name";
     EXPECT_FLOAT_EQ(left->transform.Position().x, 3);
     EXPECT_EQ(Template("Outer").InstanceId(), Template::IdOf("Outer"));
     EXPECT_NE(Template("Outer").InstanceId(), Template("Inner").InstanceId());

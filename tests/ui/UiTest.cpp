@@ -133,6 +133,30 @@ TEST_F(UiTest, PointersPressTheirOwnButtons) {
     EXPECT_FALSE(right.Pressed());
 }
 
+// On-screen controls show a picture of their own while held, and look released once hidden.
+TEST_F(UiTest, HeldButtonsShowTheirPressedPicture) {
+    auto& b = Button("Jump", {0, 0});
+    auto* image = b.Get<UIImage>();
+    image->sprite = Sprite::Parse("ui/control_jump.png");
+    b.pressedSprite = Sprite::Parse("ui/control_jump_pressed.png");
+    const Sprite normal = image->sprite;
+    EXPECT_TRUE(b.Holds());
+
+    for (int finger : {1, 2}) Finger(SDL_FINGERDOWN, finger, 640, 360);
+    world.Step();
+    EXPECT_EQ(image->sprite, b.pressedSprite);
+    Finger(SDL_FINGERUP, 1, 640, 360);
+    world.Step();
+    EXPECT_EQ(image->sprite, b.pressedSprite) << "still held by the other finger";
+    b.Owner().SetActive(false);
+    EXPECT_EQ(image->sprite, normal) << "a hidden button looks released";
+    Finger(SDL_FINGERUP, 2, 640, 360);
+    world.Step();
+    EXPECT_EQ(probe->ups, 2) << "the finger that held it on hiding still lets go";
+    b.Owner().SetActive(true);
+    EXPECT_EQ(image->sprite, normal);
+}
+
 TEST_F(UiTest, TheTopmostTargetTakesThePress) {
     auto& b = Button("Buy", {0, 0});
     auto& icon = Panel("Icon", {0, 0}, {50, 50}, &b.Owner());

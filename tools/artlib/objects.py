@@ -340,6 +340,28 @@ def stone(folder):
     s.save(folder)
 
 
+def target(folder):
+    """A practice target: a round board on a wooden post; 'hit' shakes it and flashes it white."""
+    s = Sheet('target', 32, 48, (0.5, 0.0))
+
+    def frame(dx, flash):
+        img = new(32, 48)
+        rect(img, (14, 26, 17, 47), '#7a4a22')
+        rect(img, (14, 26, 14, 47), '#a8703a')
+        rect(img, (9, 44, 22, 47), '#5a3418')
+        cx, cy = 16 + dx, 15
+        rings = ['#f4f0e4', '#d83a2a', '#f4f0e4', '#d83a2a']
+        for k, col in enumerate(rings):
+            r = 13 - 3 * k
+            ellipse(img, (cx - r, cy - r, cx + r, cy + r), mix(col, '#ffffff', 0.7) if flash else col)
+        ellipse(img, (cx - 3, cy - 3, cx + 2, cy + 2), '#ffe08a' if flash else '#f8c23a')
+        return outline(img)
+
+    s.clip('idle', [frame(0, False)], fps=1, loop=True)
+    s.clip('hit', [frame(2, True), frame(-2, False), frame(1, False), frame(0, False)], fps=20, loop=False)
+    s.save(folder)
+
+
 def flags(folder):
     s = Sheet('checkpoint', 32, 64, (0.5, 0.0))
 
@@ -541,6 +563,7 @@ def build(folder):
     spikes(folder)
     flame_jet(folder)
     stone(folder)
+    target(folder)
     flags(folder)
     platform(folder)
     gate(folder)

@@ -308,11 +308,21 @@ void World::ClearScene() {
 
 SceneObject* World::FindObject(std::string_view nameOrPath) const {
     bool path = nameOrPath.find('/') != std::string_view::npos;
+    SceneObject* trailing = nullptr;
     for (auto* o : objects_) {
         if (o->destroyed_ || !o->ActiveInHierarchy()) continue;
-        if (path ? o->Path() == nameOrPath : o->name == nameOrPath) return o;
+        if (!path) {
+            if (o->name == nameOrPath) return o;
+            continue;
+        }
+        std::string full = o->Path();
+        if (full == nameOrPath) return o;
+        // The path's last parts, from a '/' on: the same object wherever its tree hangs.
+        if (!trailing && full.size() > nameOrPath.size() && full.ends_with(nameOrPath) &&
+            full[full.size() - nameOrPath.size() - 1] == '/')
+            trailing = o;
     }
-    return nullptr;
+    return trailing;
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {

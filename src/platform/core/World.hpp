@@ -74,7 +74,9 @@ public:
                 if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
         return out;
     }
-    SceneObject* FindObject(std::string_view nameOrPath) const;  // an active object by name or "A/B" path
+    // An active object by name, or by "A/B" path: the whole path from a root, else (the first in
+    // creation order) an object whose path ends in it ("Controls/Jump" finds "Rig/Controls/Jump").
+    SceneObject* FindObject(std::string_view nameOrPath) const;
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
     const std::vector<SceneObject*>& Objects() const { return objects_; }  // creation order

@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
@@ -129,6 +130,11 @@ struct State {
     std::map<int64_t, PointerState> pointers;
     std::vector<Pointer> frame;  // Pointers() of this step
     std::function<Vec2(Vec2)> toUi;
+    bool emulateTouch = false;
+    bool fingerSeen = false;
+    bool touchBegan = false;       // this step
+    bool padUsedPending = false;   // since the last step
+    bool padUsed = false;          // this step
 };
 
 State& St() {
@@ -167,6 +173,11 @@ public:
 private:
     World& world_;
 };
+
+// A script's pointers are placed in the UI's space already.
+Vec2 UiPosition(const Pointer& p) {
+    return St().toUi && p.id >= 0 ? St().toUi(p.windowPosition) : p.windowPosition;
+}
 
 void EnsureModule() {
     if (World::HasCurrent()) World::Current().Module<InputFrame>();
@@ -283,6 +294,12 @@ void Input::SetKey(Key key, bool down) {
     Refresh(key);
 }
 
+void Input::SetScriptPointer(int64_t id, bool down, Vec2 at) {
+    EnsureModule();
+    if (id >= 0) return;
+    QueuePointer(id, down ? PointerEvent::Down : PointerEvent::Up, at);
+}
+
 void Input::HandleSdlEvent(const void* sdlEvent) {
     EnsureModule();
     const auto& e = *static_cast<const SDL_Event*>(sdlEvent);
@@ -306,17 +323,17 @@ void Input::HandleSdlEvent(const void* sdlEvent) {
         case SDL_CONTROLLERBUTTONUP:
             if (e.cbutton.button < SDL_CONTROLLER_BUTTON_MAX) {
                 s.pads[e.cbutton.which].buttons[e.cbutton.button] = e.type == SDL_CONTROLLERBUTTONDOWN;
+                s.padUsedPending |= e.type == SDL_CONTROLLERBUTTONDOWN;
                 RefreshPadKeys();
             }
             break;
         case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
             Pad& pad = s.pads[e.caxis.which];
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-                pad.stickX = StickDirection(pad.stickX, e.caxis.value);
-            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-                pad.stickY = StickDirection(pad.stickY, e.caxis.value);
-            else
-                break;
+            int& direction = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? pad.stickX : pad.stickY;
+            int now = StickDirection(direction, e.caxis.value);
+            s.padUsedPending |= now != 0 && now != direction;  // pushed, not a stick at rest drifting
+            direction = now;
             RefreshPadKeys();
             break;
         }
@@ -335,6 +352,7 @@ void Input::HandleSdlEvent(const void* sdlEvent) {
         case SDL_FINGERUP:
         case SDL_FINGERMOTION:
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            s.fingerSeen = true;
             QueuePointer(e.tfinger.fingerId + 1,
                          e.type == SDL_FINGERDOWN ? PointerEvent::Down
                          : e.type == SDL_FINGERUP ? PointerEvent::Up
@@ -353,7 +371,7 @@ const std::vector<Pointer>& Input::Pointers() {
 
 void Input::SetPointerTransform(std::function<Vec2(Vec2)> toUi) {
     St().toUi = std::move(toUi);
-    for (auto& p : St().frame) p.position = St().toUi ? St().toUi(p.windowPosition) : p.windowPosition;
+    for (auto& p : St().frame) p.position = UiPosition(p);
 }
 
 bool Input::LoadControllerMappings(std::string_view dataDir) {
@@ -367,6 +385,23 @@ bool Input::LoadControllerMappings(std::string_view dataDir) {
         return false;
     }
     return true;
+}
+
+bool Input::HasTouchScreen() {
+    const auto& s = St();
+    return s.emulateTouch || s.fingerSeen || (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetNumTouchDevices() > 0);
+}
+
+void Input::EmulateTouchScreen(bool on) { St().emulateTouch = on; }
+
+bool Input::TouchBegan() {
+    EnsureModule();
+    return St().touchBegan;
+}
+
+bool Input::ControllerUsed() {
+    EnsureModule();
+    return St().padUsed;
 }
 
 int Input::ControllerCount() {
@@ -386,7 +421,10 @@ void Input::BeginFrame() {
         (now ? ks.down : ks.up) = true;
     }
 
+    s.padUsed = std::exchange(s.padUsedPending, false);
+
     s.frame.clear();
+    bool touchBegan = false;
     for (auto it = s.pointers.begin(); it != s.pointers.end();) {
         Pointer& p = it->second.p;
         auto& pending = it->second.pending;
@@ -407,11 +445,13 @@ void Input::BeginFrame() {
             continue;
         }
         if (present) {
-            p.position = s.toUi ? s.toUi(p.windowPosition) : p.windowPosition;
+            p.position = UiPosition(p);
             s.frame.push_back(p);
         }
+        touchBegan |= p.down && (p.id != 0 || s.emulateTouch);
         ++it;
     }
+    s.touchBegan = touchBegan;
 }
 
 void Input::Reset() {
@@ -423,6 +463,7 @@ void Input::Reset() {
     s.pointers.clear();
     s.frame.clear();
     s.toUi = nullptr;
+    s.emulateTouch = s.fingerSeen = s.touchBegan = s.padUsedPending = s.padUsed = false;
 }
 
 }  // namespace ch

@@ -41,7 +41,8 @@ enum class Key : uint8_t {
 // the renderer's logical coordinates when the drawing layer sets a logical size, since SDL then
 // maps mouse and touch there), passed through the pointer transform to give the UI's coordinates.
 struct Pointer {
-    int64_t id = 0;       // 0: the mouse; a touch: its finger id + 1, so it never meets the mouse
+    int64_t id = 0;       // 0: the mouse; a touch: its finger id + 1, so it never meets the mouse;
+                          // < 0: an input script's
     Vec2 windowPosition;  // as SDL reports it
     Vec2 position;        // through the pointer transform
     bool held = false;
@@ -68,11 +69,23 @@ public:
     static void HandleSdlEvent(const void* sdlEvent);
     // The headless script's keyboard.
     static void SetKey(Key key, bool down);
+    // The headless script's fingers: a pointer of its own (id < 0) going down or up at a point of
+    // the UI's screen space. Like any pointer it changes at most once a step.
+    static void SetScriptPointer(int64_t id, bool down, Vec2 at);
 
     // The pointers of this step: every touch held or released in it, and the mouse once it moved.
     static const std::vector<Pointer>& Pointers();
     // Maps positions from SDL's mouse space to the UI's; identity until set (by the UI layer).
     static void SetPointerTransform(std::function<Vec2(Vec2)> toUi);
+
+    // Whether the player can touch the screen: SDL knows a touch device, a finger has touched, or
+    // the app asked to act as if there were one (the mouse then stands in for a finger).
+    static bool HasTouchScreen();
+    static void EmulateTouchScreen(bool on);
+    // A finger (or the mouse standing in for one) went down this step.
+    static bool TouchBegan();
+    // A game controller's button went down or its stick was pushed this step.
+    static bool ControllerUsed();
 
     // Loads "gamecontrollerdb.txt" from dataDir (CINDER_DATA_DIR when empty) if it is there;
     // call before SDL_Init so that pads plugged at start are recognised. False when absent or bad.

@@ -83,6 +83,8 @@ SceneObject* PrefabLibrary::BuildInto(World& world, const std::string& name, Sce
     SceneBuilder inner(world, FileOf(name));
     SceneObject* root = inner.BuildNode(*json, parent, depth);
     if (root) root->prefab = name;
+    // Inside another tree the prefab's root is still what its own paths start from.
+    if (root && parent) inner.roots.push_back(root);
     inner.ResolveReferences([&](const Json& key) { return inner.FindByPath(key); });
     for (auto& e : inner.Errors()) outer.AddError(e);
     world.EndBuild();

@@ -3,6 +3,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/TypeRegistry.hpp"
 #include "platform/core/World.hpp"
+#include "platform/ui/UIImage.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace ch {
@@ -15,12 +16,34 @@ CH_REGISTER(UIButton) {
     t.Field("interactable", &UIButton::interactable);
     t.Field("pressedColor", &UIButton::pressedColor);
     t.Field("disabledColor", &UIButton::disabledColor);
+    t.Field("targetGraphic", &UIButton::targetGraphic);
+    t.Field("pressedSprite", &UIButton::pressedSprite);
     t.OpFn("Click", [](UIButton& b) { b.Click(); });
 }
 
-void UIButton::OnCreate() { UiSystem::Attach(GetWorld()); }
+void UIButton::OnCreate() {
+    UiSystem::Attach(GetWorld());
+    if (!targetGraphic) targetGraphic = Get<UIImage>();
+}
 
-void UIButton::OnDisable() { presses_ = 0; }
+void UIButton::OnDisable() {
+    presses_ = 0;
+    ShowPressed(false);
+}
+
+void UIButton::ShowPressed(bool pressed) {
+    UIImage* image = targetGraphic.Get();
+    if (!image || !pressedSprite) return;
+    if (pressed && !swapped_) {
+        releasedSprite_ = image->sprite;
+        image->sprite = pressedSprite;
+        swapped_ = true;
+    } else if (!pressed && swapped_) {
+        image->sprite = releasedSprite_;
+        swapped_ = false;
+    }
+}
+
 
 void UIButton::Send(const std::string& op, const char* what) {
     if (op.empty()) return;
@@ -42,11 +65,13 @@ Color UIButton::Tint() const {
 
 void UIButton::PointerDown() {
     ++presses_;
+    ShowPressed(true);
     Send(onPointerDown, "pointer-down");
 }
 
 void UIButton::PointerUp(bool over) {
     if (presses_ > 0) --presses_;
+    if (presses_ == 0) ShowPressed(false);
     Send(onPointerUp, "pointer-up");
     if (over && IsActiveAndEnabled() && interactable) Send(onClick, "click");
 }

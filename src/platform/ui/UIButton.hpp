@@ -3,13 +3,18 @@
 // on every behaviour of `target` (its own object when unset). onPointerDown and onPointerUp are
 // called the same way when a pointer goes down on it and when that pointer is released, wherever
 // (on-screen controls); every pointer (mouse, each finger) presses its own button. While pressed
-// the graphic on its object is tinted with pressedColor; not interactable, with disabledColor.
+// the graphic on its object is tinted with pressedColor, and targetGraphic (the image on its
+// object when unset) shows pressedSprite if one is set; not interactable, it is tinted with
+// disabledColor.
 #include <string>
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/render/Sprite.hpp"
 
 namespace ch {
+
+class UIImage;
 
 class UIButton final : public Behaviour {
 public:
@@ -20,6 +25,8 @@ public:
     bool interactable = true;
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    Ref<UIImage> targetGraphic;
+    Sprite pressedSprite;
 
     void OnCreate() override;
     void OnDisable() override;
@@ -27,6 +34,8 @@ public:
     // Calls onClick as a press would; false (nothing called) when the button is inactive or not
     // interactable.
     bool Click();
+    // A button held by pointer-down and pointer-up operations rather than clicked.
+    bool Holds() const { return !onPointerDown.empty() || !onPointerUp.empty(); }
     bool Pressed() const { return presses_ > 0; }
     Color Tint() const;
 
@@ -36,7 +45,10 @@ public:
 
 private:
     void Send(const std::string& op, const char* what);
+    void ShowPressed(bool pressed);
     int presses_ = 0;
+    Sprite releasedSprite_;  // targetGraphic's own sprite while pressedSprite shows
+    bool swapped_ = false;
 };
 
 }  // namespace ch

@@ -1,14 +1,12 @@
 #pragma once
-// Counts heap allocations by replacing the global operator new and delete. Include it in one file
-// of a benchmark executable (each bench/*.cpp is one) and read HeapAllocations() around the loop.
+// Counts heap allocations by replacing the global operator new. Include it in one file of a
+// benchmark executable (each bench/*.cpp is one) and read gAllocations around what is measured.
 #include <atomic>
-#include <cstddef>
 #include <cstdlib>
 #include <new>
 
 namespace bench {
 inline std::atomic<long> gAllocations{0};
-inline long HeapAllocations() { return gAllocations.load(std::memory_order_relaxed); }
 }  // namespace bench
 
 // The replacements pair malloc with free, which the compiler cannot see across them.
