@@ -7,6 +7,7 @@
 #include "flow/GameManager.hpp"
 #include "flow/SoundManager.hpp"
 #include "motion/Player.hpp"
+#include "motion/Projectile.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/World.hpp"
@@ -122,7 +123,7 @@ void EnemyAI::Fire() {
     // Its right axis along the walking direction.
     float rotation = std::atan2(_direction.y, _direction.x) * math::Rad2Deg;
     SceneObject* shot = projectile.Spawn(GetWorld(), SpawnPoint().Position(), rotation);
-    if (!shot) return;
+    if (Projectile* p = shot ? shot->Get<Projectile>() : nullptr) p->Initialize(Owner(), _direction, {0, 0});
 }
 
 void EnemyAI::TakeDamage(float damage, Vec2 force, SceneObject& instigator) {

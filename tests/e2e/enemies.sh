@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Headless runs of tests/data/maps/enemies.tmj: a walker that comes at the player standing still
 # (a side contact, then it turns at the wall, the player dies and the respawn brings it back), a
-# jump onto it (a stomp kills it and bounces the player), and a walker pacing in a narrow pit.
+# jump onto it (a stomp kills it and bounces the player), a shot and a strike at it (it dies with
+# its points),
+# and a walker pacing in a narrow pit.
 set -u
 exe=$1; src=$2
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
@@ -16,6 +18,8 @@ run() { # name, frames, script text
 }
 run side 420 '# the player stands still\n'
 run stomp 160 '60 down Space\n100 up Space\n'
+run shot 60 '30 down F\n31 up F\n'
+run strike 120 '80 down X\n81 up X\n'
 [ "$fail" -eq 0 ] && { python3 - <<'PY' || fail=1; }
 import json
 def trace(name):
@@ -57,6 +61,15 @@ check(kill["game"]["point"] == 100 and "enemy_dead" in kill["sfx"],
 check(any(o["prefab"] == "FloatingText" for o in kill["objects"]), "stomp: a floating text shows the points")
 later = enemy(t[-1], "WalkerNear")
 check(later["y"] < 0, "the dead walker fell out of the level (y %.2f)" % later["y"])
+
+t = trace("shot")
+kill = next((f for f in t if enemy(f, "WalkerNear")["dead"]), None)
+check(kill is not None and kill["game"]["point"] == 100 and kill["game"]["bullet"] == 2,
+      "a shot kills the walker with its 100 points for one bullet")
+t = trace("strike")
+kill = next((f for f in t if enemy(f, "WalkerNear")["dead"]), None)
+check(kill is not None and kill["game"]["point"] == 100 and t[-1]["player"]["health"] == 3,
+      "a strike kills the walker before it touches the player")
 raise SystemExit(0 if ok else 1)
 PY
 exit $fail

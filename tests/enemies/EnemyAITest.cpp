@@ -8,6 +8,7 @@
 #include "enemies/EnemyFixture.hpp"
 #include "enemies/GiveDamageToPlayer.hpp"
 #include "flow/FloatingText.hpp"
+#include "motion/Projectile.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/anim/AnimatorController.hpp"
 #include "platform/core/TypeRegistry.hpp"
@@ -374,6 +375,33 @@ TEST_F(EnemyAITest, ShootsAtAPlayerInSightAtItsFireRate) {
                 EXPECT_FLOAT_EQ(std::fabs(o->transform.Rotation()), 180) << "pointing the way it walks";
             }
     }
+}
+
+TEST_F(EnemyAITest, ItsShotFliesTheWayItWalksPastItselfAndHurtsThePlayer) {
+    Level();
+    auto& e = Enemy({0, 0});
+    e.moveSpeed = 0;
+    e.isUseProjectile = true;
+    e.projectile = Template("EnemyBullet");
+    e.fireRate = 1;
+    e.shootableLayer = LayerMask::FromNames({"Ground", "Player"});
+    SceneObject& muzzle = world().CreateObject("Muzzle", &e.Owner());
+    muzzle.transform.localPosition = {-0.2f, 0.4f, 0};  // inside its own box
+    e.PointSpawn = &muzzle;
+    End();
+    Play();
+    player->GetTransform().SetPosition({-5, 0, 0});
+    Projectile* shot = nullptr;
+    for (int i = 0; i < 90 && !shot; ++i) {
+        Frames(1);
+        shot = world().FindFirst<Projectile>();
+    }
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->Shooter(), &e.Owner());
+    EXPECT_EQ(shot->Direction(), (Vec2{-1, 0}));
+    Run(1);
+    EXPECT_FALSE(e.isDead()) << "its own shot passes through it";
+    EXPECT_EQ(player->Health(), 2);
 }
 
 TEST_F(EnemyAITest, ARespawnRestoresOnlyTheEnemiesOfItsCheckpoint) {
