@@ -410,6 +410,13 @@ TEST_F(EnemyAITest, ARespawnRestoresOnlyTheEnemiesOfItsCheckpoint) {
     auto& far = Enemy({25, 0}, "Far");
     auto& away = Enemy({10, 0}, "Away");  // switched off by a hazard
     for (EnemyAI* e : {&near, &far, &away}) e->maxHitToKill = 2;
+    auto& anim = near.Owner().AddBehaviour<Animator>();
+    std::string error;
+    anim.SetController(AnimatorController::Load("sprites/enemy_simple.anim.json", error));
+    ASSERT_TRUE(error.empty()) << error;
+    near.animator = &anim;
+    near.hitEventName = "hurt";
+    near.deadEventName = "dead";
     End();
     Play();
     const Vec3 scale = near.GetTransform().localScale;
@@ -421,10 +428,13 @@ TEST_F(EnemyAITest, ARespawnRestoresOnlyTheEnemiesOfItsCheckpoint) {
     away.Owner().SetActive(false);
     Run(1);
     ASSERT_TRUE(near.isDead());
+    EXPECT_EQ(anim.CurrentStateName(), "dead");
     lm->CheckPoints()[0]->SpawnPlayer(*player);
+    Frames(1);
+    EXPECT_EQ(anim.CurrentStateName(), "walk") << "not lying there dead, nor hurt by the last hit";
     EXPECT_FALSE(near.isDead());
     EXPECT_TRUE(near.isPlaying());
-    EXPECT_EQ(Feet(near), (Vec2{5, 0}));
+    EXPECT_NEAR(Feet(near).x, 5 - 3.f / 60, 1e-4f) << "back at its start, one frame walked";
     EXPECT_EQ(near.GetTransform().localScale.x, scale.x);
     EXPECT_EQ(near.Direction().x, -1);
     EXPECT_EQ(near.currentHitLeft, 2);
