@@ -124,6 +124,31 @@ TEST_F(LifecycleTest, DestroyDuringIterationIsSafe) {
     EXPECT_EQ(gEvents, (std::vector<std::string>{"r0.update", "r2.update", "r4.update", "r0.late", "r2.late", "r4.late"}));
 }
 
+// Behaviours with no per-frame step of their own leave the frame's lists; the others keep their
+// creation order, one that only follows up (OnLateUpdate) included.
+TEST_F(LifecycleTest, BehavioursWithoutAStepAreLeftOutOfTheFrame) {
+    class Quiet final : public Behaviour {};
+    class LateOnly final : public Behaviour {
+    public:
+        void OnLateUpdate() override { gEvents.push_back("l.late"); }
+    };
+    Make("a");
+    auto& quiet = world.CreateObject("q").AddBehaviour<Quiet>();
+    world.CreateObject("l").AddBehaviour<LateOnly>();
+    Make("b");
+    world.Step();
+    gEvents.clear();
+    world.Step();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a.update", "b.update", "a.late", "l.late", "b.late"}));
+    world.Destroy(quiet.Owner());
+    Make("c");
+    world.Step();
+    gEvents.clear();
+    world.Step();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a.update", "b.update", "c.update", "a.late", "l.late", "b.late",
+                                                 "c.late"}));
+}
+
 TEST_F(LifecycleTest, DestroyingParentTakesChildrenAndDelayedDestroyWaits) {
     auto& p = Make("p");
     Make("c", &p.Owner());

@@ -18,7 +18,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/prefs/Prefs.hpp"
-#include "support/TempDir.hpp"
+#include "support/HeadlessRun.hpp"
 
 namespace ch {
 namespace {
@@ -28,64 +28,17 @@ using Json = nlohmann::json;
 
 const std::string kData = CINDER_DATA_DIR;
 
-class FlowRun : public ::testing::Test {
+class FlowRun : public ::testing::Test, public test::HeadlessRun {
 protected:
     void SetUp() override { Log::SetEcho(false); }
 
-    // The FlowTest map with properties of its LevelRig object replaced, saved in the temp folder
-    // with its paths made absolute.
+    // The FlowTest map with properties of its LevelRig object replaced, saved in the temp folder.
     std::string Variant(const std::map<std::string, Json>& rigProperties) {
-        Json map = Json::parse(std::ifstream(kData + "/maps/FlowTest.tmj"));
-        for (auto& ts : map["tilesets"])
-            ts["source"] = kData + "/tiles/" + fs::path(ts["source"].get<std::string>()).filename().string();
-        for (auto& layer : map["layers"]) {
-            if (layer["type"] != "objectgroup") continue;
-            for (auto& o : layer["objects"]) {
-                if (o.contains("properties"))
-                    for (auto& p : o["properties"])
-                        if (p["type"] == "file")
-                            p["value"] =
-                                (fs::path(kData) / "maps" / p["value"].get<std::string>()).lexically_normal().string();
-                if (o["type"] != "LevelRig") continue;
-                Json& props = o["properties"];
-                for (auto& [name, value] : rigProperties) {
-                    Json prop = {{"name", name},
-                                 {"type", value.is_boolean()        ? "bool"
-                                          : value.is_number_float() ? "float"
-                                                                    : "int"},
-                                 {"value", value}};
-                    bool replaced = false;
-                    for (auto& p : props)
-                        if (p["name"] == name) p = prop, replaced = true;
-                    if (!replaced) props.push_back(prop);
-                }
-            }
-        }
+        Json map = PortableMap(kData + "/maps/FlowTest.tmj");
+        SetProperties(map, "LevelRig", rigProperties);
         return dir.Write("variant.tmj", map.dump(1));
     }
 
-    // Runs the game headless; returns the exit code. where: "--scene FlowTest" or "--map FILE".
-    int Run(const std::string& where, int frames, const std::string& input = "", bool trace = false) {
-        std::string cmd = std::string(CINDER_EXE) + " --headless " + where + " --frames " + std::to_string(frames) +
-                          " --prefs " + Prefs() + " --state-out " + dir.File("state.json");
-        if (!input.empty()) cmd += " --input " + dir.Write("input.txt", input);
-        if (trace) cmd += " --trace " + dir.File("trace.jsonl");
-        cmd += " >" + dir.File("run.log") + " 2>&1";
-        int rc = std::system(cmd.c_str());
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    std::string Prefs() const { return dir.File("progress.db"); }
-    std::string RunLog() const {
-        std::ifstream in(dir.File("run.log"));
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    Json State() const { return Json::parse(std::ifstream(dir.File("state.json"))); }
-    std::vector<Json> Trace() const {
-        std::vector<Json> out;
-        std::ifstream in(dir.File("trace.jsonl"));
-        for (std::string line; std::getline(in, line);) out.push_back(Json::parse(line));
-        return out;
-    }
     void Store(const std::map<std::string, int>& keys) {
         ASSERT_TRUE(ch::Prefs::Open(Prefs()));
         for (auto& [k, v] : keys) ch::Prefs::SetInt(k, v);
@@ -101,12 +54,10 @@ protected:
             if (c == clip) return true;
         return false;
     }
-
-    test::TempDir dir;
 };
 
 TEST_F(FlowRun, WalkingIntoTheFlagFinishesTheLevel) {
-    ASSERT_EQ(Run("--scene FlowTest", 900, "0 down Right\n"), 0) << RunLog();
+    ASSERT_EQ(RunGame("--scene FlowTest", 900, "0 down Right\n"), 0) << RunLog();
     Json s = State();
     ASSERT_TRUE(s.contains("game") && s.contains("level")) << s.dump();
     EXPECT_EQ(s["game"]["state"], "Finish");
@@ -120,7 +71,7 @@ TEST_F(FlowRun, WalkingIntoTheFlagFinishesTheLevel) {
 }
 
 TEST_F(FlowRun, TimeRunningOutCostsALife) {
-    ASSERT_EQ(Run("--map " + Variant({{"LevelManager.timer", 3}}), 330, "", true), 0) << RunLog();
+    ASSERT_EQ(RunGame("--map " + Variant({{"LevelManager.timer", 3}}), 330, "", true), 0) << RunLog();
     auto trace = Trace();
     ASSERT_EQ(trace.size(), 330u);
     size_t death = 0;
@@ -143,7 +94,7 @@ TEST_F(FlowRun, ReturnToTheCheckpointRestoresItsSnapshotAndTime) {
     // from the snapshot taken at the middle checkpoint.
     Store({{"Points", 500}, {"Lives", 1}});
     std::string map = Variant({{"LevelManager.timer", 8}});
-    ASSERT_EQ(Run("--map " + map, 800, "0 down Right\n260 up Right\n", true), 0) << RunLog();
+    ASSERT_EQ(RunGame("--map " + map, 800, "0 down Right\n260 up Right\n", true), 0) << RunLog();
     auto trace = Trace();
     ASSERT_EQ(trace.size(), 800u);
     int passedAt = -1, timeAtCheckpoint = -1, diedAt = -1;
@@ -199,7 +150,7 @@ TEST_F(FlowRun, KillingTheGameMidLevelLeavesTheStoreReadable) {
         for (auto& e : fs::directory_iterator(dir.Path()))
             EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
     }
-    ASSERT_EQ(Run("--map " + map, 10), 0) << RunLog();
+    ASSERT_EQ(RunGame("--map " + map, 10), 0) << RunLog();
     EXPECT_TRUE(State()["prefs"].contains("Lives")) << "deaths were stored before the kills";
 }
 

@@ -176,6 +176,31 @@ TEST_F(SceneDataTest, FaultsNameFileObjectAndField) {
     EXPECT_NE(errors[0].find("reference to an object that does not exist: \"Ghost\""), std::string::npos) << errors[0];
 }
 
+// Map properties are strings: a list field takes one holding a JSON list.
+TEST_F(SceneDataTest, ListFieldsTakeAStringHoldingAJsonList) {
+    world.BeginBuild();
+    SceneBuilder b(world, "map.tmj");
+    SceneObject& o = world.CreateObject("Holder");
+    world.CreateObject("Child", &o);
+    auto& e = o.AddBehaviour<Everything>();
+    EXPECT_FALSE(b.SetProperty(o, "numbers", R"(["x"])"));
+    EXPECT_TRUE(b.SetProperty(o, "numbers", "[4, 5]"));
+    EXPECT_TRUE(b.SetProperty(o, "Everything.waypoints", R"(["Child"])"));
+    EXPECT_FALSE(b.SetProperty(o, "numbers", "[4, 5"));
+    EXPECT_FALSE(b.SetProperty(o, "numbers", "4"));
+    b.ResolveReferences([&](const Json& k) { return b.FindByPath(k); });
+    world.EndBuild();
+    EXPECT_EQ(e.numbers, (std::vector<int>{4, 5})) << "a string that is no list changes nothing";
+    ASSERT_EQ(e.waypoints.size(), 1u);
+    EXPECT_EQ(e.waypoints[0].Get(), o.FindChild("Child"));
+    ASSERT_EQ(b.Errors().size(), 3u);
+    EXPECT_NE(b.Errors()[0].find("field 'numbers': item 0: expected an integer"), std::string::npos) << b.Errors()[0];
+    EXPECT_NE(b.Errors()[1].find("map.tmj: object 'Holder': Everything: field 'numbers': expected a list, or a string "
+                                 "holding a JSON list, got \"[4, 5\""),
+              std::string::npos)
+        << b.Errors()[1];
+}
+
 TEST_F(SceneDataTest, PrefabsNestAndSpawnAndReportTheirOwnFile) {
     dir.Write("prefabs/Inner.json", R"({"name": "Inner", "components": [{"type": "Everything", "count": 1, "target": "Hand"}],
         "children": [{"name": "Hand"}]})");

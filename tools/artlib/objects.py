@@ -195,6 +195,11 @@ def blocks(folder):
     s.clip('hit', [frame(_bonus, d, 1) for d in bump], fps=16, loop=False)
     s.clip('used', [frame(_bonus, 0, 0, True)], fps=1, loop=True)
     s.save(folder)
+    # a used-up block: the same clip names, so its animator plays the bump on the used picture
+    s = Sheet('block_used', 32, 48, (0.5, 0.5))
+    s.clip('idle', [frame(_bonus, 0, 0, True)], fps=1, loop=True)
+    s.clip('hit', [frame(_bonus, d, 0, True) for d in bump], fps=16, loop=False)
+    s.save(folder)
     # fragments of a shattered brick
     s = Sheet('block_fragment', 16, 16, (0.5, 0.5))
     frames = []

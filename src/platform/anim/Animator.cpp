@@ -110,7 +110,7 @@ void Animator::ResolveClip() {
     const AnimState& s = ctl_->states[state_];
     const SpriteSheet* sheet = ctl_->sheet.get();
     if (!sheet)
-        if (auto* target = Owner().Get<AnimTarget>()) sheet = target->ShownSheet();
+        if (auto* target = Target()) sheet = target->ShownSheet();
     if (sheet == clipSheet_ && (clip_ || s.clip.empty())) return;
     clipSheet_ = sheet;
     clip_ = sheet && !s.clip.empty() ? sheet->FindClip(s.clip) : nullptr;
@@ -208,6 +208,15 @@ void Animator::Advance(float dt) {
     FireEvents(prev_, time_);
 }
 
+AnimTarget* Animator::Target() {
+    // Found once: a lookup by type every frame costs more than the rest of an idle animator.
+    if (!targetOwner_) {
+        target_ = Owner().Get<AnimTarget>();
+        targetOwner_ = dynamic_cast<Behaviour*>(target_);
+    }
+    return targetOwner_ ? target_ : nullptr;
+}
+
 void Animator::OnUpdate() { Advance((unscaled ? Time::UnscaledDeltaTime() : Time::DeltaTime()) * speed); }
 
 void Animator::Apply() {
@@ -218,7 +227,7 @@ void Animator::Apply() {
     float t = len > 0 ? time_ / len : 1.f;
     if (loop) t -= std::floor(t);
     t = math::Clamp01(t);
-    auto* target = Owner().Get<AnimTarget>();
+    auto* target = Target();
     if (clip_ && !clip_->frames.empty()) {
         int n = static_cast<int>(clip_->frames.size());
         int i = static_cast<int>(std::floor(time_ * clip_->fps + kFrameTolerance));

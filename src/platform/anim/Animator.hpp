@@ -67,6 +67,7 @@ private:
     bool Holds(const AnimTransition& t) const;
     void FireEvents(float from, float to);
     void Apply();
+    AnimTarget* Target();  // the renderer or image on this object, or null
 
     std::shared_ptr<AnimatorController> ctl_;
     std::vector<Param> params_;
@@ -82,6 +83,8 @@ private:
     Vec3 basePosition_;
     Vec3 baseScale_{1, 1, 1};
     float baseAlpha_ = 1;
+    Ref<Behaviour> targetOwner_;    // the target as a behaviour: while it lives, target_ is valid
+    AnimTarget* target_ = nullptr;
 };
 
 }  // namespace ch

@@ -25,6 +25,16 @@ void Behaviour::SetEnabled(bool enabled) {
     }
 }
 
+void Behaviour::NoUpdate() {
+    noUpdate_ = true;
+    GetWorld().pruneUpdaters_ = true;
+}
+
+void Behaviour::NoLateUpdate() {
+    noLateUpdate_ = true;
+    GetWorld().pruneUpdaters_ = true;
+}
+
 const TypeInfo* Behaviour::Type() const {
     if (!type_) type_ = TypeRegistry::Find(typeid(*this));
     return type_;

@@ -30,8 +30,10 @@ public:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    // Without an override a behaviour has no per-frame step, and the World stops asking (these
+    // base versions only note that), so objects that wait cost nothing per frame.
+    virtual void OnUpdate() { NoUpdate(); }
+    virtual void OnLateUpdate() { NoLateUpdate(); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -77,6 +79,8 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    void NoUpdate();
+    void NoLateUpdate();
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
@@ -85,6 +89,8 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
     bool finalized_ = false;  // OnDestroy delivered; removed at once
+    bool noUpdate_ = false;      // OnUpdate not overridden
+    bool noLateUpdate_ = false;  // OnLateUpdate not overridden
     mutable const TypeInfo* type_ = nullptr;
 };
 

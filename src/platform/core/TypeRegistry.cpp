@@ -54,6 +54,15 @@ Vec3 ReadVec(const Json& j, int minComponents) {
     Expected("a vector [x, y] or {\"x\": .., \"y\": ..}", j);
 }
 
+Json ReadList(const Json& j) {
+    if (j.is_array()) return j;
+    if (j.is_string()) {
+        Json parsed = Json::parse(j.get<std::string>(), nullptr, false);
+        if (!parsed.is_discarded() && parsed.is_array()) return parsed;
+    }
+    Expected("a list, or a string holding a JSON list", j);
+}
+
 Color ReadColor(const Json& j) {
     if (j.is_array()) {
         if (j.size() < 3 || j.size() > 4) Expected("a colour [r, g, b] or [r, g, b, a]", j);

@@ -65,6 +65,8 @@ float ReadFloat(const Json& j);
 Color ReadColor(const Json& j);
 Vec3 ReadVec(const Json& j, int minComponents);
 std::string TypeNameFor(std::type_index type);
+// A list as data holds it: a JSON array, or a string holding one (map properties are strings).
+Json ReadList(const Json& j);
 }  // namespace detail
 
 template <>
@@ -204,8 +206,8 @@ struct FieldCodec<Ref<T>> {
 template <class V>
 struct FieldCodec<std::vector<V>> {
     static constexpr FieldKind kind = FieldKind::List;
-    static void Read(std::vector<V>& v, const Json& j, LoadContext& ctx) {
-        if (!j.is_array()) detail::Expected("a list", j);
+    static void Read(std::vector<V>& v, const Json& data, LoadContext& ctx) {
+        const Json j = detail::ReadList(data);
         v.clear();
         v.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {

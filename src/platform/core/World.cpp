@@ -48,6 +48,8 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 
 void World::Register(Behaviour& b) {
     behaviours_.push_back(&b);
+    updaters_.push_back(&b);
+    lateUpdaters_.push_back(&b);
     if (building_ > 0) awakeQueue_.push_back(&b);
     else Awaken(b);
 }
@@ -119,15 +121,20 @@ void World::Step() {
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->PhysicsStep();
 
     DrainStarts();
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        Behaviour* b = updaters_[i];
         if (b->on_ && b->started_ && !b->destroyed_) b->OnUpdate();
     }
     RunScheduler();
 
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+    for (size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
+        Behaviour* b = lateUpdaters_[i];
         if (b->on_ && b->started_ && !b->destroyed_) b->OnLateUpdate();
+    }
+    if (pruneUpdaters_) {
+        pruneUpdaters_ = false;
+        std::erase_if(updaters_, [](Behaviour* b) { return b->noUpdate_; });
+        std::erase_if(lateUpdaters_, [](Behaviour* b) { return b->noLateUpdate_; });
     }
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->AfterLateUpdate();
 
@@ -279,6 +286,8 @@ void World::RemoveDestroyed() {
             for (auto* m : moduleOrder_) m->BehaviourRemoved(*b);
         }
         std::erase_if(behaviours_, [](Behaviour* b) { return b->finalized_; });
+        std::erase_if(updaters_, [](Behaviour* b) { return b->finalized_; });
+        std::erase_if(lateUpdaters_, [](Behaviour* b) { return b->finalized_; });
         std::erase_if(startQueue_, [](Behaviour* b) { return b->finalized_; });
         std::erase_if(awakeQueue_, [](Behaviour* b) { return b->finalized_; });
         for (auto* o : objs) o->finalized_ = true;

@@ -151,6 +151,9 @@ private:
     std::vector<std::unique_ptr<SceneObject>> owned_;  // every object, creation order
     std::vector<SceneObject*> objects_;              // the same, as plain pointers
     std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> updaters_;      // behaviours_ less those known to have no OnUpdate
+    std::vector<Behaviour*> lateUpdaters_;  // and no OnLateUpdate
+    bool pruneUpdaters_ = false;
     std::vector<Behaviour*> startQueue_;
     std::vector<Behaviour*> awakeQueue_;  // created while building
     std::vector<Task> routines_;

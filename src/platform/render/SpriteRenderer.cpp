@@ -54,12 +54,13 @@ Vec2 Rotate(Vec2 v, float degrees) {
 }
 }  // namespace
 
-void SpriteRenderer::OnUpdate() {
+void SpriteRenderer::OnCreate() { clipStart_ = Time::GameTime(); }
+
+void SpriteRenderer::ShowClipFrame() {
     if (clip.empty() || animated_ || !sprite.sheet) return;
     const SpriteClip* c = sprite.sheet->FindClip(clip);
     if (!c || c->frames.empty()) return;
-    clipTime_ += Time::DeltaTime();
-    int i = static_cast<int>(clipTime_ * c->fps);
+    int i = static_cast<int>(static_cast<float>(Time::GameTime() - clipStart_) * c->fps);
     int n = static_cast<int>(c->frames.size());
     sprite.frame = c->frames[c->loop ? i % n : std::min(i, n - 1)];
 }
@@ -95,6 +96,7 @@ Bounds SpriteRenderer::WorldBounds() const {
 }
 
 void SpriteRenderer::Draw(Painter& p) {
+    ShowClipFrame();
     const Texture* tex = sprite.GetTexture();
     if (!tex || color.a <= 0.f) return;
     int sx, sy, sw, sh;

@@ -22,9 +22,11 @@ public:
     Vec2 size{1, 1};  // world units, tiled mode
     Vec2 textureOffset{0, 0};
     // A clip of the sheet played in a loop when the object has no Animator (coins, decorations).
+    // It runs on game time from the renderer's creation; the frame is worked out when drawn, so a
+    // sprite nobody sees costs nothing per frame.
     std::string clip;
 
-    void OnUpdate() override;
+    void OnCreate() override;
     void Draw(Painter& painter) override;
 
     // World box of the drawn area.
@@ -36,7 +38,8 @@ public:
 
 private:
     Bounds LocalRect() const;
-    float clipTime_ = 0;
+    void ShowClipFrame();
+    double clipStart_ = 0;
     bool animated_ = false;  // an animator sets the frames
 };
 

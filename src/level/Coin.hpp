@@ -1,0 +1,25 @@
+#pragma once
+// A coin lying in the level: the player touching it gains its coins and points, sees the points
+// rise over it, and it hides until a respawn at its checkpoint brings it back.
+#include "flow/IPlayerRespawnListener.hpp"
+#include "platform/audio/AudioClip.hpp"
+#include "platform/core/Asset.hpp"
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Template.hpp"
+
+namespace ch {
+
+class Coin final : public Behaviour, public IPlayerRespawnListener {
+public:
+    int coinToAdd = 1;
+    int pointToAdd = 25;  // also the floating text; 0 shows none
+    Template Effect;      // made where the coin was, turned as the coin
+    bool isRespawnCheckPoint = true;
+    Asset<AudioClip> sound;
+    float soundVolume = 0.5f;
+
+    void OnTriggerEnter(Collider& other) override;
+    void OnPlayerRespawnInThisCheckPoint(CheckPoint& checkpoint, Player& player) override;
+};
+
+}  // namespace ch
