@@ -6,6 +6,7 @@
 
 #include "flow/GameManager.hpp"
 #include "flow/SoundManager.hpp"
+#include "level/Block.hpp"
 #include "motion/Player.hpp"
 #include "motion/Projectile.hpp"
 #include "platform/core/Log.hpp"
@@ -44,13 +45,6 @@ namespace {
 
 constexpr Color kPointsColor{1, 0.9215686f, 0.01568628f, 1};
 constexpr float kPushBackTime = 0.35f;
-
-// A hit from a block (from below) kills whatever the counts say.
-bool CarriesBlock(const SceneObject& o) {
-    for (auto& b : o.Behaviours())
-        if (const TypeInfo* t = b->Type(); t && t->IsA("Block")) return true;
-    return false;
-}
 
 template <class F>
 void ForEachCollider(SceneObject& o, F fn) {
@@ -137,7 +131,7 @@ void EnemyAI::TakeDamage(float damage, Vec2 force, SceneObject& instigator) {
         currentHitLeft -= 1;  // whatever the damage
         dead_ = currentHitLeft <= 0;
     }
-    if (CarriesBlock(instigator)) dead_ = true;
+    if (instigator.Get<Block>()) dead_ = true;  // a block hit from below kills whatever the counts say
     HitEvent();
 }
 

@@ -2,8 +2,8 @@
 # Headless runs of tests/data/maps/enemies.tmj: a walker that comes at the player standing still
 # (a side contact, then it turns at the wall, the player dies and the respawn brings it back), a
 # jump onto it (a stomp kills it and bounces the player), a shot and a strike at it (it dies with
-# its points),
-# and a walker pacing in a narrow pit.
+# its points), a jump into the block under a walker (the block kills it), and a walker pacing in a
+# narrow pit.
 set -u
 exe=$1; src=$2
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
@@ -20,6 +20,7 @@ run side 420 '# the player stands still\n'
 run stomp 160 '60 down Space\n100 up Space\n'
 run shot 60 '30 down F\n31 up F\n'
 run strike 120 '80 down X\n81 up X\n'
+run block 100 '1 down Left\n30 down Space\n35 up Left\n70 up Space\n'
 [ "$fail" -eq 0 ] && { python3 - <<'PY' || fail=1; }
 import json
 def trace(name):
@@ -70,6 +71,10 @@ t = trace("strike")
 kill = next((f for f in t if enemy(f, "WalkerNear")["dead"]), None)
 check(kill is not None and kill["game"]["point"] == 100 and t[-1]["player"]["health"] == 3,
       "a strike kills the walker before it touches the player")
+t = trace("block")
+kill = next((f for f in t if enemy(f, "WalkerOnBlock")["dead"]), None)
+check(kill is not None and not enemy(kill, "Block")["active"] and kill["game"]["point"] == 100,
+      "a block hit from below kills the walker on it (100 points) and breaks")
 raise SystemExit(0 if ok else 1)
 PY
 exit $fail

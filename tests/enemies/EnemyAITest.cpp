@@ -8,22 +8,14 @@
 #include "enemies/EnemyFixture.hpp"
 #include "enemies/GiveDamageToPlayer.hpp"
 #include "flow/FloatingText.hpp"
+#include "level/Block.hpp"
 #include "motion/Projectile.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/anim/AnimatorController.hpp"
-#include "platform/core/TypeRegistry.hpp"
 #include "platform/ui/UIText.hpp"
 
 namespace ch::test {
 namespace {
-
-// What blocks hit enemies with, for the rule that a block kills at once: the real Block when the
-// game has one, else a stand-in registered under its name.
-struct BlockStandIn final : Behaviour {};
-Behaviour& AddBlock(SceneObject& o) {
-    if (!TypeRegistry::Find("Block")) TypeBuilder<BlockStandIn>::Make("Block", [](TypeBuilder<BlockStandIn>&) {});
-    return *o.AddBehaviourByName("Block");
-}
 
 class EnemyAITest : public EnemyFixture {
 protected:
@@ -65,7 +57,7 @@ TEST_F(EnemyAITest, HitCountsAndHealthDecideDeath) {
         End();
         Play();
         SceneObject& by = Instigator();
-        if (k.byBlock) AddBlock(by);
+        if (k.byBlock) by.AddBehaviour<Block>();
         for (size_t i = 0; i < k.damages.size(); ++i) {
             e.TakeDamage(k.damages[i], {0, 0}, by);
             EXPECT_EQ(e.isDead(), k.deadAfter[i]) << "after hit " << i + 1;
@@ -250,7 +242,7 @@ TEST_F(EnemyAITest, ABlockKillsASnailWithOneHitLeftInsteadOfHidingIt) {
     End();
     Play();
     SceneObject& block = Instigator();
-    AddBlock(block);
+    block.AddBehaviour<Block>();
     snail.TakeDamage(10000, {0, 7}, block);
     EXPECT_TRUE(snail.isDead());
     EXPECT_FALSE(snail.isSocking());
