@@ -4,7 +4,8 @@
 Left to right: flat ground, a 45 degree hill, an 80 degree hill (the steepest a character
 climbs and descends), an 85 degree ramp (too steep: a wall), a shaft between two facing walls
 for wall jumps, three stacked one-way platforms, a ledge, a pit with water and a step,
-and a trigger that moves the camera's left limit; a practice target near the start. Run from anywhere; the map opens in Tiled.
+a trigger that moves the camera's left limit, a practice target near the start and enemies from
+the ledge on. Run from anywhere; the map opens in Tiled.
 """
 import json
 import math
@@ -208,6 +209,12 @@ def main():
     objs.point('Water', 95, 2, props=[])
     # Its centre becomes the camera's lower-left limit: at y 3 the view keeps two units of ground.
     objs.rect('ResetBoundCamera', 104, GROUND - 7, 105, GROUND + 3)
+    # Enemies: a walker pacing on the ledge, a charger between the ledge and the pit, a snail and
+    # a shooter beyond the pit.
+    objs.point('Walker', 81.5, GROUND + 2, name='Walker')
+    objs.point('Charger', 89, GROUND, name='Charger')
+    objs.point('Snail', 110, GROUND, name='Snail')
+    objs.point('Shooter', 122, GROUND, name='Shooter')
     # Steeper than 80 degrees: stops a walker like a wall; jump over it.
     run = 2 / math.tan(math.radians(85))
     objs.polygon('Solid', [(47, GROUND), (47 + run, GROUND + 2), (49, GROUND + 2), (49, GROUND)], name='ramp85')

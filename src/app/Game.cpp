@@ -67,7 +67,9 @@ std::string Game::Boot(const AppOptions& options) {
     }
     world_ = std::make_unique<World>();
     std::string err;
-    if (!options.map.empty()) err = SceneManager::LoadMapNow(*world_, options.map);
+    // Absolute, so that files the map names (its tilesets' pictures) are not taken as data paths.
+    if (!options.map.empty())
+        err = SceneManager::LoadMapNow(*world_, std::filesystem::absolute(options.map).lexically_normal().string());
     else if (!options.scene.empty()) err = SceneManager::LoadNow(*world_, options.scene);
     else if (SceneManager::List().Count() > 0) err = SceneManager::LoadNow(*world_, SceneManager::List().At(0)->name);
     else err = "data/scenes.json lists no scene";

@@ -59,12 +59,13 @@ def _slime(squash=0.0, lunge=0, eyes='open', flat=False, col='#5ac85a'):
     return outline(img)
 
 
-def slime(folder):
-    s = Sheet('enemy_slime', 32, 32, (0.5, 0.0))
-    s.clip('walk', [_slime(q) for q in (0.0, 0.5, 0.0, -0.4)], fps=8, loop=True)
-    s.clip('attack', [_slime(0.6), _slime(-0.5, lunge=4), _slime(-0.3, lunge=6)], fps=10, loop=False)
-    s.clip('hurt', [_slime(0.8, eyes='closed'), flash(_slime(0.8, eyes='closed'))], fps=12, loop=True)
-    s.clip('dead', [_slime(flat=True)], fps=1, loop=False)
+def slime(folder, name='enemy_slime', col='#5ac85a', fps=8):
+    s = Sheet(name, 32, 32, (0.5, 0.0))
+    s.clip('walk', [_slime(q, col=col) for q in (0.0, 0.5, 0.0, -0.4)], fps=fps, loop=True)
+    s.clip('attack', [_slime(0.6, col=col), _slime(-0.5, lunge=4, col=col), _slime(-0.3, lunge=6, col=col)],
+           fps=10, loop=False)
+    s.clip('hurt', [_slime(0.8, eyes='closed', col=col), flash(_slime(0.8, eyes='closed', col=col))], fps=12, loop=True)
+    s.clip('dead', [_slime(flat=True, col=col)], fps=1, loop=False)
     s.save(folder)
 
 
@@ -449,6 +450,7 @@ def boss_bar(folder):
 
 def build(folder):
     slime(folder)
+    slime(folder, 'enemy_slime_red', '#e0643a', fps=12)  # the faster charger
     imp(folder)
     snail(folder)
     bird(folder)

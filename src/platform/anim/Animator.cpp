@@ -82,6 +82,15 @@ bool Animator::Play(std::string_view state) {
     return true;
 }
 
+void Animator::Rewind() {
+    if (!ctl_) return;
+    for (auto& p : params_)
+        for (auto& d : ctl_->params)
+            if (d.name == p.name) p.value = d.defaultValue;
+    Enter(ctl_->defaultState);
+    Apply();
+}
+
 std::string_view Animator::CurrentStateName() const {
     return ctl_ && state_ >= 0 ? std::string_view(ctl_->states[state_].name) : std::string_view();
 }

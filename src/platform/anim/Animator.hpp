@@ -41,6 +41,8 @@ public:
 
     // Jumps to a state at its start; false (and a warning) when there is no such state.
     bool Play(std::string_view state);
+    // Back to the default state with every parameter at its default (a character that respawns).
+    void Rewind();
     std::string_view CurrentStateName() const;
     bool IsInState(std::string_view state) const { return CurrentStateName() == state; }
     // Seconds one pass through the current state takes (its clip's length over the state's speed).
