@@ -26,6 +26,8 @@ wait_window "$gpid"
 if [ -z "$wid" ]; then echo "FAIL: no window titled Cinderhop appeared"; cat "$tmp/game.log"; exit 1; fi
 # Past the start panel (2 s; longer on a loaded machine), then run, jump, pause by the button.
 sleep 4
+# Focus again: a window that was still settling when it first got it may have lost it.
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
 xdotool keydown Right; sleep 0.6; xdotool key space; sleep 0.4; xdotool keyup Right
 sleep 0.3
 xdotool mousemove --window "$wid" 1231 48 click 1  # the pause button, top right

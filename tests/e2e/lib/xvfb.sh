@@ -1,21 +1,18 @@
 # Shared by the window tests: a virtual X display of our own and the game's window on it.
 # start_xvfb: sets DISPLAY and xpid (empty DISPLAY: no X server could be started).
 start_xvfb() {
-  local log=$1 n
+  local log=$1 fd="$1.display"
   display=""
   command -v Xvfb >/dev/null || return 0
-  # The first free number; Xvfb refuses one in use, so parallel runs move on.
-  for n in $(seq 99 160); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >"$log" 2>&1 &
-    xpid=$!
-    for _ in $(seq 50); do
-      [ -S "/tmp/.X11-unix/X$n" ] && { display=":$n"; break; }
-      kill -0 "$xpid" 2>/dev/null || break
-      sleep 0.1
-    done
-    [ -n "$display" ] && break
-    kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null; xpid=""
+  # Xvfb picks a free display itself and writes its number: two tests starting at once can never
+  # end up on one display (where one game's window would take the other's keys).
+  : >"$fd"
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$fd" >"$log" 2>&1 &
+  xpid=$!
+  for _ in $(seq 100); do
+    [ -s "$fd" ] && { display=":$(tr -d '[:space:]' <"$fd")"; break; }
+    kill -0 "$xpid" 2>/dev/null || break
+    sleep 0.1
   done
   [ -n "$display" ] && export DISPLAY=$display
   return 0
