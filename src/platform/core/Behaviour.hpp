@@ -46,7 +46,9 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerStay(Collider& /*other*/) {}
+    // Without an override the physics layer stops sending stays to pairs that nobody else hears
+    // (an override must not call this base version).
+    virtual void OnTriggerStay(Collider& /*other*/) { noTriggerStay_ = true; }
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(Collider& /*other*/) {}
     virtual void OnCollisionExit(Collider& /*other*/) {}
@@ -63,6 +65,8 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
     bool Started() const { return started_; }
+    // False once a stay reached the base OnTriggerStay: this behaviour has no handler for it.
+    bool HearsTriggerStay() const { return !noTriggerStay_; }
 
     // The registered type of this behaviour (null for unregistered helper classes).
     const TypeInfo* Type() const;
@@ -101,6 +105,7 @@ private:
     LateOrder lateOrder_ = LateOrder::Move;
     bool noUpdate_ = false;      // OnUpdate not overridden
     bool noLateUpdate_ = false;  // OnLateUpdate not overridden
+    bool noTriggerStay_ = false;  // OnTriggerStay not overridden
     mutable const TypeInfo* type_ = nullptr;
 };
 

@@ -51,7 +51,13 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         transform.localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                                 ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
     }
+    NoteMove();
     UpdateActiveInHierarchy(!parent_ || parent_->activeInHierarchy_);
+}
+
+void SceneObject::NoteWatchedMove() {
+    watchMoves_ = false;
+    world_->watchedMoves_.push_back(GetHandle());
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {

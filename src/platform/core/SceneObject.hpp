@@ -101,11 +101,20 @@ public:
 
     bool IsDestroyed() const { return destroyed_; }
 
+    // The next move of this object through its transform's setters or SetParent goes to the
+    // World's list of watched moves (World::WatchedMoves); then the watch is over until asked
+    // again. Physics watches the objects of resting colliders and their parents.
+    void WatchNextMove() { watchMoves_ = true; }
+    void NoteMove() {
+        if (watchMoves_) NoteWatchedMove();
+    }
+
 private:
     friend class World;
     friend class Behaviour;
     void Attach(std::unique_ptr<Behaviour> b);
     void UpdateActiveInHierarchy(bool parentActive);
+    void NoteWatchedMove();
 
     World* world_;
     SceneObject* parent_ = nullptr;
@@ -116,6 +125,7 @@ private:
     bool keepAcrossLoads_ = false;
     bool destroyed_ = false;
     bool finalized_ = false;
+    bool watchMoves_ = false;
     int instanceId_ = 0;
 };
 

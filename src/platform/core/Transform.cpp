@@ -15,14 +15,32 @@ Vec3 Transform::Position() const {
     return {w.x, w.y, p->Position().z + localPosition.z};
 }
 
+void Transform::Moved() { owner_->NoteMove(); }
+
 void Transform::SetPosition(Vec3 world) {
     const Transform* p = Parent();
     if (!p) {
         localPosition = world;
-        return;
+    } else {
+        Vec2 l = p->InverseTransformPoint(world.xy());
+        localPosition = {l.x, l.y, world.z - p->Position().z};
     }
-    Vec2 l = p->InverseTransformPoint(world.xy());
-    localPosition = {l.x, l.y, world.z - p->Position().z};
+    Moved();
+}
+
+void Transform::SetLocalPosition(Vec3 local) {
+    localPosition = local;
+    Moved();
+}
+
+void Transform::SetLocalRotation(float degrees) {
+    localRotation = degrees;
+    Moved();
+}
+
+void Transform::SetLocalScale(Vec3 local) {
+    localScale = local;
+    Moved();
 }
 
 Vec3 Transform::LossyScale() const {
@@ -40,6 +58,7 @@ float Transform::Rotation() const {
 void Transform::SetRotation(float worldDegrees) {
     const Transform* p = Parent();
     localRotation = p ? worldDegrees - p->Rotation() : worldDegrees;
+    Moved();
 }
 
 Vec2 Transform::TransformPoint(Vec2 local) const {

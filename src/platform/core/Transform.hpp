@@ -1,6 +1,11 @@
 #pragma once
 // Position, scale and rotation of a scene object, local to its parent. World values are derived
 // through the parent chain on demand. Rotation is in degrees, counter-clockwise about z.
+//
+// The setters (and SceneObject::SetParent) tell the engine that the object moved, so that what
+// watches a resting object (physics, for a collider that stood still) follows at once. Writing
+// the fields directly is fine for what moves every frame, which physics compares anyway; a
+// resting collider moved that way is seen after Physics2D::SyncTransforms() or a setter.
 #include "platform/core/Math.hpp"
 
 namespace ch {
@@ -22,6 +27,9 @@ public:
     Vec3 LossyScale() const;
     float Rotation() const;
     void SetRotation(float worldDegrees);
+    void SetLocalPosition(Vec3 local);
+    void SetLocalRotation(float degrees);
+    void SetLocalScale(Vec3 local);
 
     Vec2 TransformPoint(Vec2 local) const;        // local point to world
     Vec2 InverseTransformPoint(Vec2 world) const; // world point to local
@@ -31,6 +39,7 @@ public:
     Transform* Parent() const;
 
 private:
+    void Moved();
     SceneObject* owner_;
 };
 

@@ -119,6 +119,10 @@ public:
 
     int NextInstanceId() { return --nextInstanceId_; }
 
+    // Objects moved since their SceneObject::WatchNextMove (handles: they may be gone since), in
+    // the order they moved; the module that watches takes them out.
+    std::vector<Handle>& WatchedMoves() { return watchedMoves_; }
+
 private:
     friend class SceneObject;
     friend class Behaviour;
@@ -164,6 +168,7 @@ private:
     std::vector<std::function<void()>> endOfFrame_;
     std::unordered_map<std::type_index, std::unique_ptr<WorldModule>> modules_;
     std::vector<WorldModule*> moduleOrder_;
+    std::vector<Handle> watchedMoves_;
     World* previous_ = nullptr;
     int building_ = 0;
     int nextRoutineId_ = 0;
