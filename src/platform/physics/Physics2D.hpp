@@ -3,11 +3,14 @@
 // the collider, so its object, tag and layer can be read. No heap allocation per query except
 // into the caller's output vectors.
 //
-// Colliders moved by their transform are synced at the start of every physics step. Those that
-// moved in the last half second (characters, platforms, shots) are synced again before every
-// query whose mask holds their layer, so a query sees them where they are now; one that had been
-// resting and is moved in the middle of a frame is seen from the next step, or at once after
-// SyncTransforms(). Layers and isTrigger are read as they are now.
+// A collider moved through its transform's setters (SetPosition, Translate, SetRotation, the
+// SetLocal ones, SetParent) is seen by the next query and step where it is now. Plain writes to
+// the transform's fields are found by comparing: at every step for colliders that moved in the
+// last half second or are new, and also before every query on their layer for those that moved
+// that way in the last half second (or are new), so a character moved by plain writes is seen
+// where it is now. The first plain write to one that moved only through setters is seen from the
+// next step; to one that rested for half a second, after SyncTransforms() (or a setter). Layers
+// and isTrigger are read as they are now.
 #include <vector>
 
 #include "platform/core/Layers.hpp"

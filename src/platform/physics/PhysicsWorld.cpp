@@ -9,37 +9,11 @@
 #include "platform/physics/LevelCollider.hpp"
 #include "platform/physics/detail/FixtureBuilder.hpp"
 #include "platform/physics/detail/FixtureGeometry.hpp"
+#include "platform/physics/detail/IndexedList.hpp"
 
 namespace ch {
 
 using namespace physics;
-
-namespace {
-
-b2BodyType ToB2(BodyType t) {
-    switch (t) {
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
-    }
-}
-
-template <class T>
-void ListAdd(std::vector<T*>& list, T* item) {
-    item->listIndex = list.size();
-    list.push_back(item);
-}
-template <class T>
-void ListRemove(std::vector<T*>& list, T* item) {
-    size_t i = item->listIndex;
-    if (i >= list.size() || list[i] != item) return;
-    list[i] = list.back();
-    list[i]->listIndex = i;
-    list.pop_back();
-    item->listIndex = SIZE_MAX;
-}
-
-}  // namespace
 
 PhysicsWorld& PhysicsWorld::Find(World& world) {
     PhysicsWorld& m = world.Module<PhysicsWorld>();
@@ -48,7 +22,7 @@ PhysicsWorld& PhysicsWorld::Find(World& world) {
     return m;
 }
 
-PhysicsWorld::PhysicsWorld(World&) : b2_(b2Vec2(0, -9.81f)) {
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), b2_(b2Vec2(0, -9.81f)) {
     b2_.SetContactFilter(this);
     b2_.SetDestructionListener(this);
     for (auto& m : layerMasks_) m = 0xffffffffu;
@@ -70,7 +44,7 @@ void PhysicsWorld::SetGravity(Vec2 g) {
 }
 
 void PhysicsWorld::IgnoreLayers(int a, int b, bool ignore) {
-    if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+    if (a < 0 || a >= 32 || b < 0 || b >= 32 || LayersInteract(a, b) != ignore) return;
     if (ignore) {
         layerMasks_[a] &= ~(1u << b);
         layerMasks_[b] &= ~(1u << a);
@@ -82,7 +56,7 @@ void PhysicsWorld::IgnoreLayers(int a, int b, bool ignore) {
     for (ColliderImpl* c : colliders_) {
         if (c->layer != a && c->layer != b) continue;
         for (b2Fixture* f : c->fixtures) f->Refilter();
-        ++c->version;  // its trigger pairs are looked at again
+        Touch(*c);  // its trigger pairs are looked at again
     }
 }
 
@@ -137,16 +111,15 @@ void PhysicsWorld::Attach(ColliderImpl& i, const RigidBody* except) {
         i.ownBody = false;
         b->colliders.push_back(&i);
     } else {
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.position = B(i.pose.pos);
-        def.angle = i.pose.rot * math::Deg2Rad;
+        // Without a body it rests on a shelf until it moves.
         i.attached = nullptr;
-        i.body = b2_.CreateBody(&def);
-        i.ownBody = true;
+        i.shelf = shelves_.Take();
+        i.body = shelves_.Body(i.shelf);
+        i.ownBody = false;
     }
     i.rel = RelativePose(i, i.pose);
     BuildFixtures(i);
+    queries_.AddProxies(i);
     if (b) UpdateMass(*b);
 }
 
@@ -154,6 +127,8 @@ void PhysicsWorld::Detach(ColliderImpl& i) {
     DestroyFixtures(i);
     if (i.ownBody && i.body) {
         b2_.DestroyBody(i.body);
+    } else if (i.shelf >= 0) {
+        shelves_.Release(i.shelf);
     } else if (i.attached) {
         std::erase(i.attached->colliders, &i);
         UpdateMass(*i.attached);
@@ -161,6 +136,39 @@ void PhysicsWorld::Detach(ColliderImpl& i) {
     i.body = nullptr;
     i.attached = nullptr;
     i.ownBody = false;
+    i.shelf = -1;
+}
+
+void PhysicsWorld::Shelve(ColliderImpl& i) {
+    if (!i.ownBody || !i.active) return;
+    DestroyFixtures(i);
+    b2_.DestroyBody(i.body);
+    i.ownBody = false;
+    i.shelf = shelves_.Take();
+    i.body = shelves_.Body(i.shelf);
+    BuildFixtures(i);
+    queries_.AddProxies(i);
+}
+
+void PhysicsWorld::Watch(ColliderImpl& i) {
+    for (SceneObject* o = &i.collider->Owner(); o; o = o->Parent()) o->WatchNextMove();
+}
+
+void PhysicsWorld::Touch(ColliderImpl& i) {
+    ++i.version;
+    if (i.changed) return;
+    i.changed = true;
+    i.changedIndex = changed_.size();
+    changed_.push_back(&i);
+}
+
+void PhysicsWorld::Unlist(ColliderImpl& i) {
+    if (!i.changed) return;
+    size_t k = i.changedIndex;
+    changed_[k] = changed_.back();
+    changed_[k]->changedIndex = k;
+    changed_.pop_back();
+    i.changed = false;
 }
 
 void PhysicsWorld::DestroyFixtures(ColliderImpl& i) {
@@ -175,8 +183,10 @@ void PhysicsWorld::DestroyFixtures(ColliderImpl& i) {
         }
         for (b2Body* b : i.levelBodies) b2_.DestroyBody(b);
         i.levelBodies.clear();
+        queries_.LevelChanged();
         return;
     }
+    queries_.RemoveProxies(i);
     for (b2Fixture* f : i.fixtures) i.body->DestroyFixture(f);
     i.fixtures.clear();
 }
@@ -184,6 +194,7 @@ void PhysicsWorld::DestroyFixtures(ColliderImpl& i) {
 
 void PhysicsWorld::BuildLevel(ColliderImpl& i, LevelPartCollider& part) {
     physics::BuildLevel(b2_, i, part);
+    queries_.LevelChanged();
     queries_.GrowExtent(i.bounds);
     levelChanged_ = true;
     proxiesPending_ = true;
@@ -204,9 +215,10 @@ void PhysicsWorld::EnableCollider(Collider& c) {
         Attach(i);
         i.bounds = ComputeBounds(c, i.kind);
         queries_.GrowExtent(i.bounds);
-        queries_.MarkHot(i);
+        queries_.MarkDirect(i);  // placed by plain writes, maybe, until it proves otherwise
+        Watch(i);
     }
-    ++i.version;
+    Touch(i);
 }
 
 void PhysicsWorld::DisableCollider(Collider& c) {
@@ -222,6 +234,7 @@ void PhysicsWorld::DisableCollider(Collider& c) {
         ListRemove(colliders_, &i);
     }
     queries_.Cool(i);
+    Unlist(i);
     i.active = false;
     pairs_.Dispatch();
 }
@@ -238,7 +251,7 @@ void PhysicsWorld::MarkDirty(Collider& c) {
     if (i.kind == ShapeKind::Level) {
         DestroyFixtures(i);
         BuildLevel(i, static_cast<LevelPartCollider&>(c));
-        ++i.version;
+        Touch(i);
         return;
     }
     if (FindBody(c, nullptr) != i.attached) {  // moved under another body
@@ -296,7 +309,7 @@ bool PhysicsWorld::ColliderContains(const Collider& c, Vec2 p) {
     return false;
 }
 
-bool PhysicsWorld::SyncCollider(ColliderImpl& i) {
+bool PhysicsWorld::SyncCollider(ColliderImpl& i, bool told) {
     if (!i.active || i.kind == ShapeKind::Level) return false;
     Collider& c = *i.collider;
     if (i.attached) SyncBody(*i.attached);
@@ -306,15 +319,32 @@ bool PhysicsWorld::SyncCollider(ColliderImpl& i) {
     bool layer = i.layer != c.Owner().layer;
     bool moved = !(p == i.pose);
     if (!shape && !trigger && !layer && !moved) return false;
+    const Vec2 was = i.pose.pos;
     i.pose = p;
-    if (i.ownBody && moved) i.body->SetTransform(B(p.pos), p.rot * math::Deg2Rad);
+    bool rebuild = shape || trigger;
+    if (i.shelf >= 0 && moved) {
+        // Off its shelf onto a body of its own, which follows it from now on.
+        DestroyFixtures(i);
+        shelves_.Release(i.shelf);
+        i.shelf = -1;
+        b2BodyDef def;
+        def.position = B(p.pos);
+        def.angle = p.rot * math::Deg2Rad;
+        i.body = b2_.CreateBody(&def);
+        i.ownBody = true;
+        rebuild = true;
+    } else if (i.ownBody && moved) {
+        i.body->SetTransform(B(p.pos), p.rot * math::Deg2Rad);
+        queries_.MoveProxies(i, p.pos - was);
+    }
     Pose rel = RelativePose(i, p);
-    if (shape || trigger || !Near(rel, i.rel)) {
+    if (rebuild || !Near(rel, i.rel)) {
         ReadShape(i);
         i.rel = rel;
         i.dirty = false;
         DestroyFixtures(i);
         BuildFixtures(i);
+        queries_.AddProxies(i);
         if (i.attached) UpdateMass(*i.attached);
     } else if (layer) {
         i.layer = c.Owner().layer;
@@ -322,183 +352,51 @@ bool PhysicsWorld::SyncCollider(ColliderImpl& i) {
     }
     i.bounds = ComputeBounds(c, i.kind);
     queries_.GrowExtent(i.bounds);
-    ++i.version;
-    queries_.MarkHot(i);
+    Touch(i);
+    if (told) queries_.MarkHot(i);
+    else queries_.MarkDirect(i);
     return true;
 }
-
-BodyImpl& PhysicsWorld::BodyOf(RigidBody& rb) {
-    if (!rb.impl) {
-        rb.impl = std::make_unique<BodyImpl>();
-        rb.impl->rb = &rb;
-    }
-    return *rb.impl;
-}
-
-void PhysicsWorld::UpdateMass(BodyImpl& b) {
-    if (!b.body) return;
-    b.body->ResetMassData();
-    b.mass = b.rb->mass;
-    if (b.body->GetType() != b2_dynamicBody) return;
-    float target = b.rb->mass > 0 ? b.rb->mass : 1.f;
-    b2MassData md;
-    b.body->GetMassData(&md);
-    if (md.mass > 0) {
-        float k = target / md.mass;
-        md.mass = target;
-        md.I *= k;
-    } else {
-        md.mass = target;
-        md.center.SetZero();
-        md.I = 0.1f * target;
-    }
-    b.body->SetMassData(&md);
-}
-
-void PhysicsWorld::EnableBody(RigidBody& rb) {
-    BodyImpl& b = BodyOf(rb);
-    if (b.body) return;
-    if (rb.mass <= 0 && rb.bodyType == BodyType::Dynamic)
-        Log::Error("RigidBody on '{}': mass {} must be above 0; using 1", rb.Owner().Path(), rb.mass);
-    Pose p = PoseOf(rb.Owner());
-    b2BodyDef def;
-    def.type = ToB2(rb.bodyType);
-    def.position = B(p.pos);
-    def.angle = p.rot * math::Deg2Rad;
-    def.linearDamping = std::max(0.f, rb.linearDrag);
-    def.angularDamping = std::max(0.f, rb.angularDrag);
-    def.gravityScale = rb.gravityScale;
-    def.fixedRotation = rb.freezeRotation;
-    def.linearVelocity = B(b.velocity);
-    def.angularVelocity = b.angularVelocity * math::Deg2Rad;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
-    b.body = b2_.CreateBody(&def);
-    b.written = p;
-    b.lastPos = b.body->GetPosition();
-    b.lastAngle = b.body->GetAngle();
-    b.type = rb.bodyType;
-    b.linearDrag = rb.linearDrag;
-    b.angularDrag = rb.angularDrag;
-    b.gravityScale = rb.gravityScale;
-    b.freezeRotation = rb.freezeRotation;
-    b.collidesWith = rb.collidesWith;
-    ListAdd(bodies_, &b);
-    // Colliders below this object that were static or on a body further up now ride on this one.
-    std::vector<Collider*> below;
-    rb.Owner().GetAllInChildren<Collider>(below);
-    for (Collider* c : below) {
-        if (!c->impl) continue;
-        ColliderImpl& i = *c->impl;
-        if (!i.active || i.kind == ShapeKind::Level || FindBody(*c, nullptr) == i.attached) continue;
-        Detach(i);
-        Attach(i);
-        ++i.version;
-    }
-    UpdateMass(b);
-}
-
-void PhysicsWorld::DisableBody(RigidBody& rb) {
-    if (!rb.impl) return;
-    BodyImpl& b = *rb.impl;
-    if (!b.body) return;
-    b.velocity = V(b.body->GetLinearVelocity());
-    b.angularVelocity = b.body->GetAngularVelocity() * math::Rad2Deg;
-    auto riders = b.colliders;
-    for (ColliderImpl* i : riders) {
-        Detach(*i);
-        Attach(*i, &rb);
-        ++i->version;
-    }
-    b2_.DestroyBody(b.body);  // its joints go too (SayGoodbye)
-    b.body = nullptr;
-    b.moving = false;
-    ListRemove(bodies_, &b);
-}
-
-void PhysicsWorld::DestroyBody(RigidBody& rb) {
-    if (!rb.impl) return;
-    DisableBody(rb);
-    rb.impl.reset();
-}
-
-void PhysicsWorld::ApplyBodyType(RigidBody& rb) {
-    BodyImpl& b = BodyOf(rb);
-    b.type = rb.bodyType;
-    if (!b.body) return;
-    b.body->SetType(ToB2(rb.bodyType));
-    UpdateMass(b);
-    b.body->SetAwake(true);
-}
-
-void PhysicsWorld::SyncBodyFields(BodyImpl& b) {
-    RigidBody& rb = *b.rb;
-    if (rb.bodyType != b.type) ApplyBodyType(rb);
-    if (rb.linearDrag != b.linearDrag) b.body->SetLinearDamping(std::max(0.f, b.linearDrag = rb.linearDrag));
-    if (rb.angularDrag != b.angularDrag) b.body->SetAngularDamping(std::max(0.f, b.angularDrag = rb.angularDrag));
-    if (rb.gravityScale != b.gravityScale) {
-        b.body->SetGravityScale(b.gravityScale = rb.gravityScale);
-        b.body->SetAwake(true);
-    }
-    if (rb.freezeRotation != b.freezeRotation) b.body->SetFixedRotation(b.freezeRotation = rb.freezeRotation);
-    if (rb.mass != b.mass) UpdateMass(b);
-    if (!(rb.collidesWith == b.collidesWith)) {
-        b.collidesWith = rb.collidesWith;
-        for (ColliderImpl* i : b.colliders)
-            for (b2Fixture* f : i->fixtures) f->Refilter();
-    }
-}
-
-bool PhysicsWorld::SyncBody(BodyImpl& b) {
-    if (!b.body) return false;
-    Pose p = PoseOf(b.rb->Owner());
-    if (p.pos == b.written.pos && p.rot == b.written.rot) return false;
-    // The object was moved by its transform (a respawn, a teleport): the body follows.
-    b.written = p;
-    b.body->SetTransform(B(p.pos), p.rot * math::Deg2Rad);
-    b.lastPos = b.body->GetPosition();
-    b.lastAngle = b.body->GetAngle();
-    b.body->SetAwake(true);
-    return true;
-}
-
-void PhysicsWorld::WriteBack() {
-    for (BodyImpl* b : bodies_) {
-        if (b->body->GetType() == b2_staticBody) continue;
-        b2Vec2 pos = b->body->GetPosition();
-        float angle = b->body->GetAngle();
-        if (pos == b->lastPos && angle == b->lastAngle) continue;
-        b->lastPos = pos;
-        b->lastAngle = angle;
-        Transform& t = b->rb->Owner().transform;
-        t.SetPosition({pos.x, pos.y, t.Position().z});
-        if (!b->rb->freezeRotation) t.SetRotation(angle * math::Rad2Deg);
-        b->written = PoseOf(b->rb->Owner());
-        for (ColliderImpl* i : b->colliders) {
-            i->pose = PoseOf(i->collider->Owner());
-            i->bounds = ComputeBounds(*i->collider, i->kind);
-            queries_.GrowExtent(i->bounds);
-            ++i->version;
-            queries_.MarkHot(*i);
-        }
-    }
-}
-
-void PhysicsWorld::FinishMoves() {
-    for (BodyImpl* b : bodies_) {
-        if (!b->moving) continue;
-        b->moving = false;
-        b->body->SetTransform(B(b->moveTarget), b->body->GetAngle());
-        b->body->SetLinearVelocity(b->keptVelocity);
-    }
-}
-
-void PhysicsWorld::EnableJoint(SpringJoint& j) { joints_.Enable(j); }
-void PhysicsWorld::DisableJoint(SpringJoint& j) { joints_.Disable(j); }
-void PhysicsWorld::DestroyJoint(SpringJoint& j) { joints_.Destroy(j); }
 
 void PhysicsWorld::SyncAll() {
+    TakeWatchedMoves();
     for (BodyImpl* b : bodies_) SyncBody(*b);
     for (ColliderImpl* c : colliders_) SyncCollider(*c);
+}
+
+void PhysicsWorld::SyncWatchedMoves() {
+    // The list may grow while it is worked through (a sync moves nothing, but be safe).
+    while (!world_.WatchedMoves().empty()) {
+        watched_.swap(world_.WatchedMoves());
+        for (Handle h : watched_)
+            if (auto* o = static_cast<SceneObject*>(Object::Resolve(h)); o && !o->IsDestroyed()) SyncSubtree(*o);
+        watched_.clear();
+    }
+}
+
+void PhysicsWorld::SyncSubtree(SceneObject& o) {
+    for (auto& b : o.Behaviours()) {
+        auto* c = dynamic_cast<Collider*>(b.get());
+        if (!c || !c->impl) continue;
+        ColliderImpl& i = *c->impl;
+        if (!i.active || i.kind == ShapeKind::Level) continue;
+        SyncCollider(i, true);
+        Watch(i);
+    }
+    for (SceneObject* child : o.Children()) SyncSubtree(*child);
+}
+
+void PhysicsWorld::SyncMoved() {
+    // What moved lately is compared (what changed now without a notice is compared before
+    // queries too); what rests is looked at only when its transform's setters say it moved, or
+    // its body did.
+    TakeWatchedMoves();
+    for (BodyImpl* b : bodies_)
+        if (SyncBody(*b))
+            for (ColliderImpl* c : b->colliders) SyncCollider(*c);
+    scratch_.clear();
+    queries_.AllHot(scratch_);
+    for (ColliderImpl* c : scratch_) SyncCollider(*c);
 }
 
 void PhysicsWorld::PhysicsStep() {
@@ -506,8 +404,13 @@ void PhysicsWorld::PhysicsStep() {
     if (dt <= 0) return;  // paused: nothing moves, nothing touches
     ++step_;
     for (BodyImpl* b : bodies_) SyncBodyFields(*b);
-    SyncAll();
-    queries_.CoolQuiet();
+    SyncMoved();
+    scratch_.clear();
+    queries_.CoolQuiet(step_, scratch_);
+    for (ColliderImpl* c : scratch_) {
+        Watch(*c);
+        Shelve(*c);
+    }
     joints_.SyncAll();
     for (BodyImpl* b : bodies_) {
         if (!b->moving) continue;
@@ -520,8 +423,14 @@ void PhysicsWorld::PhysicsStep() {
     FinishMoves();
     WriteBack();
     pairs_.ContactPass(b2_, step_);
-    pairs_.TriggerPass(b2_, colliders_, levelParts_, levelChanged_, step_);
+    // Level parts do not look for their own pairs (that would walk every tile): when the level
+    // changed, everything else looks again.
+    if (levelChanged_)
+        for (ColliderImpl* c : colliders_) Touch(*c);
     levelChanged_ = false;
+    pairs_.TriggerPass(queries_, changed_, step_);
+    for (ColliderImpl* c : changed_) c->changed = false;
+    changed_.clear();
     pairs_.SortEvents();
     pairs_.Dispatch();
 }

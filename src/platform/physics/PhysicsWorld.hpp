@@ -17,6 +17,7 @@
 #include "platform/physics/detail/ContactPairs.hpp"
 #include "platform/physics/detail/JointSet.hpp"
 #include "platform/physics/detail/PhysicsQueries.hpp"
+#include "platform/physics/detail/Shelves.hpp"
 
 namespace ch {
 
@@ -71,6 +72,10 @@ public:
     int OverlapBox(const Bounds& box, LayerMask mask, std::vector<Collider*>* out);
     Collider* OverlapPoint(Vec2 point, LayerMask mask);
     void SyncAll();
+    // Resting colliders moved through their transforms' setters since the last look: synced now.
+    void TakeWatchedMoves() {
+        if (!world_.WatchedMoves().empty()) SyncWatchedMoves();
+    }
 
     // Debug drawing.
     std::vector<Physics2D::DebugLine> lines;
@@ -79,8 +84,8 @@ public:
     b2World& B2() { return b2_; }
     int TriggerPairCount() const { return pairs_.TriggerPairCount(); }
     // Brings the collider's fixtures and bounds up to its object's transform and fields; true when
-    // anything changed.
-    bool SyncCollider(physics::ColliderImpl& c);
+    // anything changed. told: a notice of its transform's setters brought it here.
+    bool SyncCollider(physics::ColliderImpl& c, bool told = false);
 
     // b2ContactFilter, b2DestructionListener.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
@@ -104,7 +109,16 @@ private:
     void SyncBodyFields(physics::BodyImpl& b);
     void WriteBack();
     void FinishMoves();
+    void SyncMoved();
+    void SyncWatchedMoves();
+    void SyncSubtree(SceneObject& o);
+    void Watch(physics::ColliderImpl& c);
+    void Shelve(physics::ColliderImpl& c);
+    // c's shape moved or changed: bump its version and list it for the trigger pass.
+    void Touch(physics::ColliderImpl& c);
+    void Unlist(physics::ColliderImpl& c);
 
+    World& world_;
     b2World b2_;
     Vec2 gravity_{0, -9.81f};
     uint32_t layerMasks_[32];
@@ -116,9 +130,13 @@ private:
     std::vector<physics::ColliderImpl*> colliders_;   // active, moved by transforms or bodies
     std::vector<physics::ColliderImpl*> levelParts_;  // active level geometry
     std::vector<physics::BodyImpl*> bodies_;          // active
+    std::vector<physics::ColliderImpl*> changed_;     // touched since the last trigger pass
+    std::vector<physics::ColliderImpl*> scratch_;
+    std::vector<Handle> watched_;
+    physics::Shelves shelves_{b2_};
     physics::JointSet joints_{b2_};
     physics::ContactPairs pairs_{*this};
-    physics::PhysicsQueries queries_{*this, b2_};
+    physics::PhysicsQueries queries_{*this, levelParts_};
 };
 
 }  // namespace ch

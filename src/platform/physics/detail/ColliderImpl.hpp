@@ -34,9 +34,11 @@ struct ColliderImpl {
     bool active = false;  // enabled: its fixtures exist
     bool dirty = false;
     b2Body* body = nullptr;        // the body carrying the fixtures
-    bool ownBody = false;          // a static body made for this collider alone
+    bool ownBody = false;          // a static body made for this collider alone (while it moves)
+    int shelf = -1;                // else, resting without a RigidBody: a shared static body (Shelves)
     BodyImpl* attached = nullptr;  // the RigidBody carrying it
     std::vector<b2Fixture*> fixtures;
+    std::vector<int> proxies;          // of the fixtures in the queries' tree (PhysicsQueries)
     std::vector<b2Body*> levelBodies;  // level geometry: its static body
     // What the fixtures were built from, to notice changes.
     Pose pose;  // world pose of the object at the last sync
@@ -48,16 +50,20 @@ struct ColliderImpl {
     bool trigger = false;
     int layer = 0;
     Bounds bounds;
-    uint32_t version = 1;      // bumps whenever the shape moves or changes
-    uint32_t seenVersion = 0;  // as seen by the last trigger pass
+    uint32_t version = 1;  // bumps whenever the shape moves or changes
+    bool changed = false;  // listed for the next trigger pass (since its version bumped)
+    size_t changedIndex = 0;
     uint32_t movedStep = 0;
     uint32_t queryStamp = 0;  // dedup within one query
     uint32_t queryIndex = 0;
-    uint32_t quietSteps = 0;
-    bool hot = false;  // synced before every query
+    bool hot = false;  // moved lately (or made): checked at every step
     size_t hotIndex = 0;
+    bool direct = false;  // moved lately other than through its transform's setters (or made):
+    uint8_t directLayer = 0;  // also checked before every query on its layer
+    size_t directIndex = 0;
     size_t listIndex = SIZE_MAX;
-    std::vector<int> pairs;
+    int firstPair = -1;  // its contact and trigger pairs, linked through ContactPairs' pool
+    int pairCount = 0;
 };
 
 }  // namespace physics

@@ -6,45 +6,55 @@
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/detail/BodyImpl.hpp"
 #include "platform/physics/detail/FixtureGeometry.hpp"
+#include "platform/physics/detail/PhysicsQueries.hpp"
 
 namespace ch::physics {
 
-struct TriggerQuery {
-    ContactPairs* w;
-    uint32_t step;
-    const b2BroadPhase* bp;
-    ColliderImpl* m;
-    b2Fixture* f;
-    int child;
-
-    bool QueryCallback(int32 proxyId) {
-        auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
-        ColliderImpl* d = ImplOfFixture(proxy->fixture);
-        if (d == m || !d->active) return true;
-        if (!m->trigger && !d->trigger) return true;
-        if (m->attached && m->attached == d->attached) return true;  // parts of one body
-        if (&m->collider->Owner() == &d->collider->Owner()) return true;  // or of one object
-        if (!w->world_.LayersInteract(m->layer, d->layer)) return true;
-        int id = w->FindPair(m, d, true);
-        if (id >= 0 && w->pairs_[id].seen == step) return true;
-        if (!FixturesOverlap(f, child, proxy->fixture, proxy->childIndex)) return true;
-        if (id < 0) {
-            id = w->NewPair(m, d, true);
-            w->pairs_[id].fresh = true;
-        }
-        w->pairs_[id].seen = step;
-        return true;
+void ContactPairs::TriggerCandidate(ColliderImpl* m, const b2Fixture* f, int child, ColliderImpl* d, const b2Fixture* df,
+                                    int dchild, uint32_t step) {
+    if (d == m || !d->active) return;
+    if (!m->trigger && !d->trigger) return;
+    if (m->attached && m->attached == d->attached) return;            // parts of one body
+    if (&m->collider->Owner() == &d->collider->Owner()) return;       // or of one object
+    if (!world_.LayersInteract(m->layer, d->layer)) return;
+    int id = FindPair(m, d, true);
+    if (id >= 0 && pairs_[id].seen == step) return;
+    if (!FixturesOverlap(f, child, df, dchild)) return;
+    if (id < 0) {
+        id = NewPair(m, d, true);
+        pairs_[id].fresh = true;
     }
-};
+    pairs_[id].seen = step;
+}
 
 
 int ContactPairs::FindPair(ColliderImpl* a, ColliderImpl* b, bool trigger) const {
-    const ColliderImpl* from = a->pairs.size() <= b->pairs.size() ? a : b;
-    for (int id : from->pairs) {
+    const ColliderImpl* from = a->pairCount <= b->pairCount ? a : b;
+    const ColliderImpl* to = from == a ? b : a;
+    for (int id = from->firstPair; id >= 0; id = pairs_[id].next[Side(id, from)]) {
         const Pair& p = pairs_[id];
-        if (p.trigger == trigger && ((p.a == a && p.b == b) || (p.a == b && p.b == a))) return id;
+        if (p.trigger == trigger && (p.a == to || p.b == to)) return id;
     }
     return -1;
+}
+
+void ContactPairs::Link(int id, ColliderImpl* c) {
+    Pair& p = pairs_[id];
+    int side = Side(id, c);
+    p.prev[side] = -1;
+    p.next[side] = c->firstPair;
+    if (c->firstPair >= 0) pairs_[c->firstPair].prev[Side(c->firstPair, c)] = id;
+    c->firstPair = id;
+    ++c->pairCount;
+}
+
+void ContactPairs::Unlink(int id, ColliderImpl* c) {
+    Pair& p = pairs_[id];
+    int side = Side(id, c);
+    if (p.prev[side] >= 0) pairs_[p.prev[side]].next[Side(p.prev[side], c)] = p.next[side];
+    else c->firstPair = p.next[side];
+    if (p.next[side] >= 0) pairs_[p.next[side]].prev[Side(p.next[side], c)] = p.prev[side];
+    --c->pairCount;
 }
 
 int ContactPairs::NewPair(ColliderImpl* a, ColliderImpl* b, bool trigger) {
@@ -60,23 +70,24 @@ int ContactPairs::NewPair(ColliderImpl* a, ColliderImpl* b, bool trigger) {
     Pair& p = pairs_[id];
     uint32_t generation = p.generation + 1;
     auto& list = trigger ? triggerPairs_ : contactPairs_;
-    p = {a, b, 0, generation, trigger, false, false, true, list.size()};
+    p = Pair{};
+    p.a = a;
+    p.b = b;
+    p.generation = generation;
+    p.trigger = trigger;
+    p.live = true;
+    p.listIndex = list.size();
     list.push_back(id);
-    a->pairs.push_back(id);
-    b->pairs.push_back(id);
+    Link(id, a);
+    Link(id, b);
     return id;
 }
 
 void ContactPairs::FreePair(int id) {
     Pair& p = pairs_[id];
     p.live = false;
-    for (ColliderImpl* c : {p.a, p.b}) {
-        auto it = std::find(c->pairs.begin(), c->pairs.end(), id);
-        if (it != c->pairs.end()) {
-            *it = c->pairs.back();
-            c->pairs.pop_back();
-        }
-    }
+    Unlink(id, p.a);
+    Unlink(id, p.b);
     auto& list = p.trigger ? triggerPairs_ : contactPairs_;
     size_t k = p.listIndex;
     list[k] = list.back();
@@ -86,11 +97,27 @@ void ContactPairs::FreePair(int id) {
 }
 
 void ContactPairs::EndPairs(ColliderImpl& c) {
-    while (!c.pairs.empty()) {
-        int id = c.pairs.back();
+    size_t from = events_.size();
+    while (c.firstPair >= 0) {
+        int id = c.firstPair;
         PushEvent(EventKind::Exit, id);
         FreePair(id);
     }
+    // In the order of the other sides, as a step's events are.
+    if (!dispatching_) SortEvents(from);
+}
+
+bool ContactPairs::StayHeard(const Pair& p) const {
+    auto hears = [](const SceneObject& o) {
+        for (auto& b : o.Behaviours())
+            if (b->HearsTriggerStay()) return true;
+        return false;
+    };
+    for (const ColliderImpl* c : {p.a, p.b}) {
+        if (hears(c->collider->Owner())) return true;
+        if (c->attached && &c->attached->rb->Owner() != &c->collider->Owner() && hears(c->attached->rb->Owner())) return true;
+    }
+    return false;
 }
 
 void ContactPairs::PushEvent(EventKind kind, int id) {
@@ -133,33 +160,15 @@ void ContactPairs::ContactPass(b2World& b2, uint32_t step) {
     }
 }
 
-void ContactPairs::TriggerPass(b2World& b2, const std::vector<ColliderImpl*>& colliders,
-                               const std::vector<ColliderImpl*>& levelParts, bool levelChanged, uint32_t step) {
-    moved_.clear();
-    for (ColliderImpl* c : levelParts) {
-        if (c->version == c->seenVersion) continue;
-        c->seenVersion = c->version;
-        c->movedStep = step;
-    }
-    if (levelChanged) {
-        // Level parts do not look for their own pairs (that would walk every tile): everything
-        // else looks again.
-        for (ColliderImpl* c : colliders) ++c->version;
-    }
-    for (ColliderImpl* c : colliders) {
-        if (c->version == c->seenVersion) continue;
-        c->seenVersion = c->version;
-        c->movedStep = step;
-        moved_.push_back(c);
-    }
-    const b2BroadPhase& bp = b2.GetContactManager().m_broadPhase;
-    for (ColliderImpl* m : moved_) {
-        for (b2Fixture* f : m->fixtures) {
-            for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-                TriggerQuery q{this, step, &bp, m, f, child};
-                bp.Query(&q, f->GetAABB(child));
-            }
-        }
+void ContactPairs::TriggerPass(PhysicsQueries& index, const std::vector<ColliderImpl*>& changed, uint32_t step) {
+    for (ColliderImpl* c : changed) c->movedStep = step;
+    for (ColliderImpl* m : changed) {
+        if (!m->active || m->kind == ShapeKind::Level) continue;
+        for (const b2Fixture* f : m->fixtures)
+            for (int child = 0; child < f->GetShape()->GetChildCount(); ++child)
+                index.ForEachNear(f->GetAABB(child), LayerMask::All(), [&](const b2Fixture* df, int dchild, ColliderImpl* d) {
+                    TriggerCandidate(m, f, child, d, df, dchild, step);
+                });
     }
     for (size_t k = 0; k < triggerPairs_.size();) {
         int id = triggerPairs_[k];
@@ -176,7 +185,8 @@ void ContactPairs::TriggerPass(b2World& b2, const std::vector<ColliderImpl*>& co
             PushEvent(EventKind::Enter, id);
             p.fresh = false;
         }
-        PushEvent(EventKind::Stay, id);
+        // A stay that no behaviour would hear is not sent (most pairs: a trigger on the ground).
+        if (StayHeard(p)) PushEvent(EventKind::Stay, id);
         ++k;
     }
 }
@@ -239,8 +249,8 @@ void ContactPairs::NotifyObject(const Event& e, SceneObject& obj, const Ref<Coll
 }
 
 
-void ContactPairs::SortEvents() {
-    std::sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
+void ContactPairs::SortEvents(size_t from) {
+    std::sort(events_.begin() + static_cast<std::ptrdiff_t>(from), events_.end(), [](const Event& x, const Event& y) {
         if (x.trigger != y.trigger) return !x.trigger;  // contacts first
         if (x.kind != y.kind) return x.kind < y.kind;   // exits, enters, stays
         if (x.serialA != y.serialA) return x.serialA < y.serialA;

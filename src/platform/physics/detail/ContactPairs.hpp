@@ -18,27 +18,37 @@ class PhysicsWorld;
 
 namespace physics {
 
+class PhysicsQueries;
+
 class ContactPairs final {
 public:
     explicit ContactPairs(const PhysicsWorld& world) : world_(world) {}
 
     // Pairs that Box2D reports touching in this step.
     void ContactPass(b2World& b2, uint32_t step);
-    // Overlaps of colliders that moved or changed (every collider when the level changed).
-    void TriggerPass(b2World& b2, const std::vector<ColliderImpl*>& colliders,
-                     const std::vector<ColliderImpl*>& levelParts, bool levelChanged, uint32_t step);
+    // Overlaps of the colliders that moved or changed since the last pass (changed); pairs of
+    // colliders that both stood still go on as they were.
+    void TriggerPass(PhysicsQueries& index, const std::vector<ColliderImpl*>& changed, uint32_t step);
     // c goes away: the other side of each of its pairs hears the exit.
     void EndPairs(ColliderImpl& c);
     // Events of the step in a fixed order (contacts first; exits, enters, stays; by serial).
-    void SortEvents();
+    void SortEvents() { SortEvents(0); }
     // Delivers queued events; handlers may queue more, which are delivered in the same call.
     void Dispatch();
     int TriggerPairCount() const { return static_cast<int>(triggerPairs_.size()); }
 
 private:
+    // Whether the moved collider m's fixture f (child) and the candidate d's fixture start or
+    // keep a trigger pair.
+    void TriggerCandidate(ColliderImpl* m, const b2Fixture* f, int child, ColliderImpl* d, const b2Fixture* df,
+                          int dchild, uint32_t step);
+    // Pairs live in one pool; each collider's pairs are a list linked through them (next and prev
+    // for a's list at [0], for b's at [1]), so that starting one allocates nothing.
     struct Pair {
         ColliderImpl* a = nullptr;  // the lower serial
         ColliderImpl* b = nullptr;
+        int next[2] = {-1, -1};
+        int prev[2] = {-1, -1};
         uint32_t seen = 0;  // last step it was found touching
         uint32_t generation = 0;
         bool trigger = true;
@@ -59,6 +69,12 @@ private:
     };
 
     int FindPair(ColliderImpl* a, ColliderImpl* b, bool trigger) const;
+    int Side(int id, const ColliderImpl* c) const { return pairs_[id].a == c ? 0 : 1; }
+    void Link(int id, ColliderImpl* c);
+    void Unlink(int id, ColliderImpl* c);
+    void SortEvents(size_t from);
+    // Whether a behaviour of either side (or of a body carrying it) may handle OnTriggerStay.
+    bool StayHeard(const Pair& p) const;
     int NewPair(ColliderImpl* a, ColliderImpl* b, bool trigger);
     void FreePair(int id);
     void PushEvent(EventKind kind, int pair);
@@ -75,10 +91,8 @@ private:
     std::vector<Event> events_;
     bool dispatching_ = false;
     // Scratch kept between steps so that they do not allocate.
-    std::vector<ColliderImpl*> moved_;
     std::vector<Handle> notifyList_;
 
-    friend struct TriggerQuery;
 };
 
 }  // namespace physics

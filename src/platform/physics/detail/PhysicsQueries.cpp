@@ -3,6 +3,7 @@
 #include <box2d/b2_distance.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/SceneObject.hpp"
@@ -17,51 +18,50 @@ constexpr uint32_t kQuietSteps = 30;  // steps without motion before a collider 
 
 }  // namespace
 
-// Broadphase visitors: they see proxies (a fixture and a child), so that a ray can be tested for
-// starting inside a shape before Box2D's own ray test, which skips that case.
+// Visitors of the candidates (a fixture and a child) from the level grid and the tree of the other
+// colliders, so that a ray can be tested for starting inside a shape, which Box2D's own ray test
+// skips.
 struct RayQuery {
     PhysicsQueries* w;
-    const b2BroadPhase* bp;
     Vec2 o, d;
     float len, treeLen;
     LayerMask mask;
     ColliderImpl* best = nullptr;
     ShapeHit hit;
 
-    float RayCastCallback(const b2RayCastInput&, int32 proxyId) {
-        auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
-        // The tree matched the fattened box; most candidates miss the shape's own box.
-        if (!SegmentTouches(proxy->aabb, o, d, best ? hit.t : std::min(len, treeLen))) return -1.f;
-        ColliderImpl* c = ImplOfFixture(proxy->fixture);
-        if (!w->Accept(*c, mask)) return -1.f;
+    void Consider(const b2Fixture* f, int child, const b2AABB& aabb, ColliderImpl* c) {
+        // Most candidates miss the shape's own box.
+        if (!SegmentTouches(aabb, o, d, best ? hit.t : std::min(len, treeLen))) return;
+        if (!w->Accept(*c, mask)) return;
         ShapeHit h;
-        if (!RayFixture(proxy->fixture, proxy->childIndex, o, d, len, h)) return -1.f;
+        if (!RayFixture(f, child, o, d, len, h)) return;
         if (!best || h.t < hit.t || (h.t == hit.t && c->serial < best->serial)) {
             best = c;
             hit = h;
         }
+    }
+    float RayCastCallback(const b2RayCastInput&, int32 proxyId) {
+        auto* f = static_cast<const b2Fixture*>(w->movers_.GetUserData(proxyId));
+        Consider(f, 0, f->GetAABB(0), ImplOfFixture(f));
         // Clip the rest of the walk; never 0, which would end it before ties are seen.
-        return std::max(hit.t / treeLen, 1e-30f);
+        return best ? std::max(hit.t / treeLen, 1e-30f) : -1.f;
     }
 };
 
 struct ShapeQuery {
     enum Mode { Sweep, Circle, Box, Point } mode;
     PhysicsQueries* w;
-    const b2BroadPhase* bp;
     LayerMask mask;
     Vec2 o, d;
     float len = 0, r = 0;
     b2PolygonShape box;
 
-    bool QueryCallback(int32 proxyId) {
-        auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
-        ColliderImpl* c = ImplOfFixture(proxy->fixture);
-        if (!w->Accept(*c, mask)) return true;
+    void Visit(const b2Fixture* f, int child, ColliderImpl* c) {
+        if (!w->Accept(*c, mask)) return;
         bool seen = c->queryStamp == w->queryStamp_;
         if (mode == Sweep) {
             ShapeHit h;
-            if (!SweepFixture(proxy->fixture, proxy->childIndex, o, d, len, r, h)) return true;
+            if (!SweepFixture(f, child, o, d, len, r, h)) return;
             RaycastHit rh;
             rh.collider = c->collider;
             rh.point = h.point;
@@ -75,9 +75,9 @@ struct ShapeQuery {
             } else if (rh.distance < w->castHits_[c->queryIndex].hit.distance) {
                 w->castHits_[c->queryIndex].hit = rh;
             }
-            return true;
+            return;
         }
-        if (seen) return true;
+        if (seen) return;
         bool hit = false;
         if (mode == Box) {
             b2Transform id;
@@ -85,10 +85,10 @@ struct ShapeQuery {
             b2DistanceInput in;
             in.proxyA.Set(&box, 0);
             in.proxyA.m_radius = 0;
-            in.proxyB.Set(proxy->fixture->GetShape(), proxy->childIndex);
-            if (proxy->fixture->GetType() != b2Shape::e_circle) in.proxyB.m_radius = 0;
+            in.proxyB.Set(f->GetShape(), child);
+            if (f->GetType() != b2Shape::e_circle) in.proxyB.m_radius = 0;
             in.transformA = id;
-            in.transformB = proxy->fixture->GetBody()->GetTransform();
+            in.transformB = f->GetBody()->GetTransform();
             in.useRadii = true;
             b2SimplexCache cache;
             cache.count = 0;
@@ -97,17 +97,35 @@ struct ShapeQuery {
             hit = out.distance <= kTouch;
         } else {
             WorldShape ws;
-            ToWorld(proxy->fixture, proxy->childIndex, ws);
+            ToWorld(f, child, ws);
             hit = DistanceTo(ws, o, nullptr) <= (mode == Circle ? r : 0) + kTouch;
         }
         if (hit) {
             c->queryStamp = w->queryStamp_;
             w->overlapHits_.push_back(c);
         }
-        return true;
+    }
+    void Run(const b2AABB& aabb) {
+        w->ForEachNear(aabb, mask, [this](const b2Fixture* f, int child, ColliderImpl* c) { Visit(f, child, c); });
     }
 };
 
+void PhysicsQueries::AddProxies(ColliderImpl& c) {
+    for (b2Fixture* f : c.fixtures) c.proxies.push_back(movers_.CreateProxy(f->GetAABB(0), f));
+}
+
+void PhysicsQueries::RemoveProxies(ColliderImpl& c) {
+    for (int id : c.proxies) movers_.DestroyProxy(id);
+    c.proxies.clear();
+}
+
+void PhysicsQueries::MoveProxies(ColliderImpl& c, Vec2 displacement) {
+    for (size_t k = 0; k < c.proxies.size(); ++k) movers_.MoveProxy(c.proxies[k], c.fixtures[k]->GetAABB(0), B(displacement));
+}
+
+void PhysicsQueries::Index() {
+    if (grid_.Dirty()) grid_.Rebuild(levelParts_);
+}
 
 void PhysicsQueries::GrowExtent(const Bounds& b) {
     if (!hasExtent_) {
@@ -132,20 +150,61 @@ float PhysicsQueries::ClipLength(Vec2 origin, float length) const {
 }
 
 void PhysicsQueries::MarkHot(ColliderImpl& c) {
-    c.quietSteps = 0;
-    uint32_t bit = LayerMask::Of(c.collider->Owner().layer).bits;
-    if (c.hot) {
-        hot_[c.hotIndex].layerBit = bit;
-        hotLayers_ |= bit;
+    if (!c.hot) {
+        c.hot = true;
+        c.hotIndex = hot_.size();
+        hot_.push_back({&c, step_});
+    } else {
+        hot_[c.hotIndex].movedStep = step_;
+    }
+    if (!c.direct) return;
+    const SceneObject& o = c.collider->Owner();
+    const uint8_t layer = o.layer >= 0 && o.layer < 32 ? static_cast<uint8_t>(o.layer) : 0;
+    if (layer != c.directLayer) {
+        // Queries find it by its layer as it is now.
+        uint32_t since = direct_[c.directLayer][c.directIndex].since;
+        Undirect(c);
+        MarkDirect(c);
+        direct_[c.directLayer][c.directIndex].since = since;
         return;
     }
-    c.hot = true;
-    c.hotIndex = hot_.size();
-    hot_.push_back({&c, bit});
-    hotLayers_ |= bit;
+    Direct& d = direct_[layer][c.directIndex];
+    d.pos = c.pose.pos;
+    d.rot = c.pose.rot;
+    d.scale = c.pose.scale;
+}
+
+void PhysicsQueries::MarkDirect(ColliderImpl& c) {
+    if (!c.direct) {
+        const SceneObject& o = c.collider->Owner();
+        const uint8_t layer = o.layer >= 0 && o.layer < 32 ? static_cast<uint8_t>(o.layer) : 0;
+        c.direct = true;
+        c.directLayer = layer;
+        c.directIndex = direct_[layer].size();
+        direct_[layer].push_back({&o, &c, {}, 0, {}, 0});
+        directLayers_ |= 1u << layer;
+    }
+    Direct& d = direct_[c.directLayer][c.directIndex];
+    d.pos = c.pose.pos;
+    d.rot = c.pose.rot;
+    d.scale = c.pose.scale;
+    d.since = step_;
+    MarkHot(c);
+}
+
+void PhysicsQueries::Undirect(ColliderImpl& c) {
+    if (!c.direct) return;
+    auto& list = direct_[c.directLayer];
+    size_t k = c.directIndex;
+    list[k] = list.back();
+    list[k].c->directIndex = k;
+    list.pop_back();
+    if (list.empty()) directLayers_ &= ~(1u << c.directLayer);
+    c.direct = false;
 }
 
 void PhysicsQueries::Cool(ColliderImpl& c) {
+    Undirect(c);
     if (!c.hot) return;
     size_t k = c.hotIndex;
     hot_[k] = hot_.back();
@@ -154,22 +213,32 @@ void PhysicsQueries::Cool(ColliderImpl& c) {
     c.hot = false;
 }
 
-
 void PhysicsQueries::SyncHot(LayerMask mask) {
-    // Only what the query can see, and for objects without a parent only their pose: shape
-    // changes wait for the step (or MarkDirty). Most queries look at layers where nothing moves
-    // (characters cast against the level): skip the scan for those at once.
-    if (!(hotLayers_ & mask.bits)) return;
-    for (size_t k = 0; k < hot_.size(); ++k) {
-        if (!(hot_[k].layerBit & mask.bits)) continue;
-        ColliderImpl& c = *hot_[k].c;
-        const SceneObject& o = c.collider->Owner();
-        const Transform& t = o.transform;
-        if (!o.Parent() && t.localPosition.x == c.pose.pos.x && t.localPosition.y == c.pose.pos.y &&
-            t.localRotation == c.pose.rot && t.localScale.x == c.pose.scale.x && t.localScale.y == c.pose.scale.y)
-            continue;
-        world_.SyncCollider(c);
+    // What moved through its transform's setters was told; what moved otherwise lately is
+    // compared, only on the layers the query sees, and only by its pose (shape changes wait for
+    // the step, or MarkDirty). Most queries look at layers where nothing moved that way.
+    world_.TakeWatchedMoves();
+    for (uint32_t layers = directLayers_ & mask.bits; layers; layers &= layers - 1) {
+        auto& list = direct_[std::countr_zero(layers)];
+        for (size_t k = 0; k < list.size();) {
+            const Direct& h = list[k];
+            const Transform& t = h.o->transform;
+            if (!h.o->Parent() ? t.localPosition.x == h.pos.x && t.localPosition.y == h.pos.y && t.localRotation == h.rot &&
+                                     t.localScale.x == h.scale.x && t.localScale.y == h.scale.y
+                               : PoseOf(*h.o) == Pose{h.pos, h.rot, h.scale}) {
+                ++k;
+                continue;
+            }
+            ColliderImpl* c = h.c;
+            world_.SyncCollider(*c);
+            // A changed layer moves the entry to another list: look at what took its place.
+            if (k < list.size() && list[k].c == c) ++k;
+        }
     }
+}
+
+void PhysicsQueries::AllHot(std::vector<ColliderImpl*>& out) const {
+    for (const Hot& h : hot_) out.push_back(h.c);
 }
 
 
@@ -192,15 +261,20 @@ RaycastHit PhysicsQueries::Raycast(Vec2 origin, Vec2 direction, float distance, 
         return out;
     }
     SyncHot(mask);
+    Index();
     Vec2 d = dl == 1 ? direction : direction / dl;
     float treeLen = ClipLength(origin, distance);
-    const b2BroadPhase& bp = b2_.GetContactManager().m_broadPhase;
-    RayQuery q{this, &bp, origin, d, distance, treeLen, mask};
+    RayQuery q{this, origin, d, distance, treeLen, mask};
+    if (grid_.Layers() & mask.bits)
+        grid_.Ray(
+            origin, d, treeLen,
+            [&](const LevelGrid::Item& it) { q.Consider(it.fixture, it.child, it.aabb, it.collider); },
+            [&](float t) { return q.best && q.hit.t < t; });
     b2RayCastInput in;
     in.p1 = B(origin);
     in.p2 = B(origin + d * treeLen);
-    in.maxFraction = 1;
-    bp.RayCast(&q, in);
+    in.maxFraction = q.best ? std::max(q.hit.t / treeLen, 1e-30f) : 1.f;
+    movers_.RayCast(&q, in);
     if (!q.best) return out;
     out.collider = q.best->collider;
     out.point = q.hit.point;
@@ -225,9 +299,8 @@ int PhysicsQueries::CircleCast(Vec2 origin, float radius, Vec2 direction, float 
     b2AABB box;
     box.lowerBound = {std::min(origin.x, end.x) - r, std::min(origin.y, end.y) - r};
     box.upperBound = {std::max(origin.x, end.x) + r, std::max(origin.y, end.y) + r};
-    const b2BroadPhase& bp = b2_.GetContactManager().m_broadPhase;
-    ShapeQuery q{ShapeQuery::Sweep, this, &bp, mask, origin, d, distance, r, {}};
-    bp.Query(&q, box);
+    ShapeQuery q{ShapeQuery::Sweep, this, mask, origin, d, distance, r, {}};
+    q.Run(box);
     std::sort(castHits_.begin(), castHits_.end(), [](const CastHit& x, const CastHit& y) {
         if (x.hit.distance != y.hit.distance) return x.hit.distance < y.hit.distance;
         return x.c->serial < y.c->serial;
@@ -247,9 +320,8 @@ int PhysicsQueries::OverlapCircle(Vec2 center, float radius, LayerMask mask, std
     b2AABB box;
     box.lowerBound = {center.x - r, center.y - r};
     box.upperBound = {center.x + r, center.y + r};
-    const b2BroadPhase& bp = b2_.GetContactManager().m_broadPhase;
-    ShapeQuery q{ShapeQuery::Circle, this, &bp, mask, center, {}, 0, r, {}};
-    bp.Query(&q, box);
+    ShapeQuery q{ShapeQuery::Circle, this, mask, center, {}, 0, r, {}};
+    q.Run(box);
     std::sort(overlapHits_.begin(), overlapHits_.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
     if (first) *first = overlapHits_.empty() ? nullptr : overlapHits_.front()->collider;
     if (out)
@@ -264,20 +336,29 @@ int PhysicsQueries::OverlapBox(const Bounds& box, LayerMask mask, std::vector<Co
     ++queryStamp_;
     Vec2 lo{std::min(box.min.x, box.max.x), std::min(box.min.y, box.max.y)};
     Vec2 hi{std::max(box.min.x, box.max.x), std::max(box.min.y, box.max.y)};
-    const b2BroadPhase& bp = b2_.GetContactManager().m_broadPhase;
-    ShapeQuery q{ShapeQuery::Box, this, &bp, mask, {}, {}, 0, 0, {}};
-    b2Vec2 corners[4] = {B(lo), {hi.x, lo.y}, B(hi), {lo.x, hi.y}};
+    ShapeQuery q{ShapeQuery::Box, this, mask, {}, {}, 0, 0, {}};
     // A flat box still needs a proper polygon for the distance test.
     if (hi.x - lo.x < kMinSize || hi.y - lo.y < kMinSize) {
         Vec2 c = (lo + hi) * 0.5f, h{std::max(hi.x - lo.x, kMinSize) * 0.5f, std::max(hi.y - lo.y, kMinSize) * 0.5f};
         q.box.SetAsBox(h.x, h.y, B(c), 0);
     } else {
-        q.box.Set(corners, 4);
+        // The corners in the order b2PolygonShape::Set gives them (the distance test reads only
+        // the corners), without its hull search.
+        q.box.m_count = 4;
+        q.box.m_vertices[0] = {hi.x, lo.y};
+        q.box.m_vertices[1] = B(hi);
+        q.box.m_vertices[2] = {lo.x, hi.y};
+        q.box.m_vertices[3] = B(lo);
+        q.box.m_normals[0] = {1, 0};
+        q.box.m_normals[1] = {0, 1};
+        q.box.m_normals[2] = {-1, 0};
+        q.box.m_normals[3] = {0, -1};
+        q.box.m_centroid = B((lo + hi) * 0.5f);
     }
     b2AABB aabb;
     aabb.lowerBound = B(lo);
     aabb.upperBound = B(hi);
-    bp.Query(&q, aabb);
+    q.Run(aabb);
     std::sort(overlapHits_.begin(), overlapHits_.end(), [](auto* x, auto* y) { return x->serial < y->serial; });
     if (out)
         for (auto* c : overlapHits_) out->push_back(c->collider);
@@ -291,9 +372,8 @@ Collider* PhysicsQueries::OverlapPoint(Vec2 point, LayerMask mask) {
     b2AABB box;
     box.lowerBound = {point.x - kTouch, point.y - kTouch};
     box.upperBound = {point.x + kTouch, point.y + kTouch};
-    const b2BroadPhase& bp = b2_.GetContactManager().m_broadPhase;
-    ShapeQuery q{ShapeQuery::Point, this, &bp, mask, point, {}, 0, 0, {}};
-    bp.Query(&q, box);
+    ShapeQuery q{ShapeQuery::Point, this, mask, point, {}, 0, 0, {}};
+    q.Run(box);
     ColliderImpl* best = nullptr;
     for (auto* c : overlapHits_)
         if (!best || c->serial < best->serial) best = c;
@@ -326,21 +406,12 @@ void PhysicsQueries::Outlines(std::vector<Physics2D::DebugLine>& out, const Boun
         }
     };
     if (view) {
-        struct Visit {
-            const b2BroadPhase* bp;
-            decltype(emit)* fn;
-            bool QueryCallback(int32 proxyId) {
-                auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
-                if (proxy->childIndex == 0) (*fn)(proxy->fixture);
-                return true;
-            }
-        };
-        const b2BroadPhase& bp = b2_.GetContactManager().m_broadPhase;
-        Visit v{&bp, &emit};
         b2AABB box;
         box.lowerBound = B(view->min);
         box.upperBound = B(view->max);
-        bp.Query(&v, box);
+        ForEachNear(box, LayerMask::All(), [&](const b2Fixture* f, int child, ColliderImpl*) {
+            if (child == 0) emit(f);
+        });
         return;
     }
     for (ColliderImpl* c : colliders)
@@ -351,16 +422,18 @@ void PhysicsQueries::Outlines(std::vector<Physics2D::DebugLine>& out, const Boun
 }
 
 
-void PhysicsQueries::CoolQuiet() {
-    hotLayers_ = 0;
+void PhysicsQueries::CoolQuiet(uint32_t step, std::vector<ColliderImpl*>& cooled) {
+    step_ = step;
     for (size_t k = 0; k < hot_.size();) {
         ColliderImpl& c = *hot_[k].c;
-        if (++c.quietSteps > kQuietSteps) {
+        if (step - hot_[k].movedStep > kQuietSteps) {
+            cooled.push_back(&c);
             Cool(c);  // the last entry moved into slot k
-        } else {
-            hotLayers_ |= hot_[k].layerBit;
-            ++k;
+            continue;
         }
+        // Moved only through its setters for a while: the notices are enough for queries.
+        if (c.direct && step - direct_[c.directLayer][c.directIndex].since > kQuietSteps) Undirect(c);
+        ++k;
     }
 }
 

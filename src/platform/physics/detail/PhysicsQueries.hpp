@@ -1,15 +1,18 @@
 #pragma once
 // Ray casts, circle casts and overlaps over the broadphase, with exact shape tests; results are
 // sorted by distance, then by collider creation, so that they never depend on tree order. Keeps
-// the colliders that moved lately ("hot") to sync them before a query sees them.
+// the colliders that moved lately ("hot"), by layer, to sync them before a query sees them.
 #include <box2d/box2d.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/Layers.hpp"
+#include "platform/core/SceneObject.hpp"
 #include "platform/physics/Physics2D.hpp"
 #include "platform/physics/detail/ColliderImpl.hpp"
+#include "platform/physics/detail/FixtureGeometry.hpp"
+#include "platform/physics/detail/LevelGrid.hpp"
 
 namespace ch {
 
@@ -19,7 +22,8 @@ namespace physics {
 
 class PhysicsQueries final {
 public:
-    PhysicsQueries(PhysicsWorld& world, b2World& b2) : world_(world), b2_(b2) {}
+    PhysicsQueries(PhysicsWorld& world, const std::vector<ColliderImpl*>& levelParts)
+        : world_(world), levelParts_(levelParts) {}
 
     RaycastHit Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask);
     int CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask,
@@ -31,30 +35,62 @@ public:
     void Outlines(std::vector<Physics2D::DebugLine>& out, const Bounds* view,
                   const std::vector<ColliderImpl*>& colliders, const std::vector<ColliderImpl*>& levelParts);
 
-    // c moved: sync it before queries on its layer for the next few steps.
+    // c moved or changed (or was made): check it at every step for the next few steps.
     void MarkHot(ColliderImpl& c);
+    // c moved other than through its transform's setters (or was made), which no notice tells:
+    // also check it before every query on its layer for the next few steps.
+    void MarkDirect(ColliderImpl& c);
     void Cool(ColliderImpl& c);
-    // Once a step: colliders that stood still long enough leave the hot list.
-    void CoolQuiet();
+    // Once a step: colliders that stood still long enough leave the hot list, into cooled.
+    void CoolQuiet(uint32_t step, std::vector<ColliderImpl*>& cooled);
+    // Every hot collider, into out.
+    void AllHot(std::vector<ColliderImpl*>& out) const;
+    // What queries and the trigger pass search: the level's fixtures in a grid (rebuilt when the
+    // level changed), the others in a tree of their own that follows their moves.
+    void AddProxies(ColliderImpl& c);     // its fixtures were built
+    void RemoveProxies(ColliderImpl& c);  // they are about to go
+    void MoveProxies(ColliderImpl& c, Vec2 displacement);  // its body moved
+    void LevelChanged() { grid_.MarkDirty(); }
+    // Calls visit(fixture, child, collider) for candidates whose boxes touch box: every fixture
+    // on the mask's layers whose exact test against something in box could pass, and some more.
+    template <class Visit>
+    void ForEachNear(const b2AABB& box, LayerMask mask, Visit&& visit);
     // Everything ever built lies in this box: rays need not walk past it.
     void GrowExtent(const Bounds& b);
 
 private:
+    void Index();
     void SyncHot(LayerMask mask);
     float ClipLength(Vec2 origin, float length) const;
     bool Accept(const ColliderImpl& c, LayerMask mask) const;
 
     PhysicsWorld& world_;
-    b2World& b2_;
+    const std::vector<ColliderImpl*>& levelParts_;
+    LevelGrid grid_;
+    b2DynamicTree movers_;
     uint32_t queryStamp_ = 0;
     Bounds extent_{{0, 0}, {0, 0}};
     bool hasExtent_ = false;
     struct Hot {
         ColliderImpl* c;
-        uint32_t layerBit;
+        uint32_t movedStep;
     };
-    std::vector<Hot> hot_;    // moved lately: synced before queries on their layer
-    uint32_t hotLayers_ = 0;  // layers with an entry in hot_ (may hold stale bits until the next step)
+    std::vector<Hot> hot_;
+    // What the check before a query reads: the object's transform against the pose it was synced
+    // at, held here so that the scan touches only the entries and the transforms.
+    struct Direct {
+        const SceneObject* o;
+        ColliderImpl* c;
+        Vec2 pos;
+        float rot;
+        Vec2 scale;
+        uint32_t since;
+    };
+    std::vector<Direct> direct_[32];  // by layer
+    uint32_t directLayers_ = 0;       // layers with entries
+    uint32_t step_ = 0;
+
+    void Undirect(ColliderImpl& c);
 
     // Scratch kept between calls so that queries do not allocate.
     struct CastHit {
@@ -67,6 +103,22 @@ private:
     friend struct RayQuery;
     friend struct ShapeQuery;
 };
+
+template <class Visit>
+void PhysicsQueries::ForEachNear(const b2AABB& box, LayerMask mask, Visit&& visit) {
+    Index();
+    if (grid_.Layers() & mask.bits) grid_.Query(box, [&](const LevelGrid::Item& it) { visit(it.fixture, it.child, it.collider); });
+    struct Walk {
+        const b2DynamicTree* tree;
+        Visit* fn;
+        bool QueryCallback(int32 id) {
+            auto* f = static_cast<const b2Fixture*>(tree->GetUserData(id));
+            (*fn)(f, 0, ImplOfFixture(f));
+            return true;
+        }
+    } walk{&movers_, &visit};
+    movers_.Query(&walk, box);
+}
 
 }  // namespace physics
 }  // namespace ch

@@ -1,0 +1,33 @@
+#pragma once
+// Shared static bodies for colliders without a RigidBody that rest: Box2D walks every body in
+// every step, so a level with thousands of waiting pickups must not give each its own. A shelf
+// holds the fixtures of a few dozen colliders in world coordinates (it sits at the origin), few
+// enough that removing one (Box2D walks the body's fixture list) stays cheap. A collider that
+// moves gets a body of its own again, which its transform moves without rebuilding it.
+#include <box2d/box2d.h>
+
+#include <vector>
+
+namespace ch::physics {
+
+class Shelves final {
+public:
+    explicit Shelves(b2World& b2) : b2_(b2) {}
+
+    // A shelf with room for one more collider, counted in.
+    int Take();
+    void Release(int shelf);
+    b2Body* Body(int shelf) const { return shelves_[shelf].body; }
+
+private:
+    static constexpr int kSize = 48;
+    struct Shelf {
+        b2Body* body;
+        int count;
+    };
+    b2World& b2_;
+    std::vector<Shelf> shelves_;
+    std::vector<int> open_;  // shelves with room, most recently freed last
+};
+
+}  // namespace ch::physics
