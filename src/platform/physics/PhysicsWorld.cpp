@@ -113,7 +113,7 @@ void PhysicsWorld::Attach(ColliderImpl& i, const RigidBody* except) {
     } else {
         // Without a body it rests on a shelf until it moves.
         i.attached = nullptr;
-        i.shelf = shelves_.Take();
+        i.shelf = shelves_.Take(i.trigger);
         i.body = shelves_.Body(i.shelf);
         i.ownBody = false;
     }
@@ -144,10 +144,20 @@ void PhysicsWorld::Shelve(ColliderImpl& i) {
     DestroyFixtures(i);
     b2_.DestroyBody(i.body);
     i.ownBody = false;
-    i.shelf = shelves_.Take();
+    i.shelf = shelves_.Take(i.trigger);
     i.body = shelves_.Body(i.shelf);
     BuildFixtures(i);
     queries_.AddProxies(i);
+}
+
+void PhysicsWorld::SuitBody(ColliderImpl& i) {
+    // isTrigger changed: a body of its own is enabled for a solid only, a shelf is of its kind.
+    if (i.ownBody && i.body->IsEnabled() == i.trigger) i.body->SetEnabled(!i.trigger);
+    if (i.shelf >= 0 && shelves_.ForTriggers(i.shelf) != i.trigger) {
+        shelves_.Release(i.shelf);
+        i.shelf = shelves_.Take(i.trigger);
+        i.body = shelves_.Body(i.shelf);
+    }
 }
 
 void PhysicsWorld::Watch(ColliderImpl& i) {
@@ -210,6 +220,7 @@ void PhysicsWorld::EnableCollider(Collider& c) {
         BuildLevel(i, static_cast<LevelPartCollider&>(c));
     } else {
         ListAdd(colliders_, &i);
+        LinkToObject(i);
         ReadShape(i);
         i.pose = PoseOf(c.Owner());
         Attach(i);
@@ -232,6 +243,7 @@ void PhysicsWorld::DisableCollider(Collider& c) {
     } else {
         Detach(i);
         ListRemove(colliders_, &i);
+        UnlinkFromObject(i);
     }
     queries_.Cool(i);
     Unlist(i);
@@ -330,6 +342,7 @@ bool PhysicsWorld::SyncCollider(ColliderImpl& i, bool told) {
         b2BodyDef def;
         def.position = B(p.pos);
         def.angle = p.rot * math::Deg2Rad;
+        def.enabled = !i.trigger;  // as on the shelves: a trigger needs no place in Box2D's broadphase
         i.body = b2_.CreateBody(&def);
         i.ownBody = true;
         rebuild = true;
@@ -343,6 +356,7 @@ bool PhysicsWorld::SyncCollider(ColliderImpl& i, bool told) {
         i.rel = rel;
         i.dirty = false;
         DestroyFixtures(i);
+        if (!i.attached) SuitBody(i);
         BuildFixtures(i);
         queries_.AddProxies(i);
         if (i.attached) UpdateMass(*i.attached);
@@ -374,14 +388,28 @@ void PhysicsWorld::SyncWatchedMoves() {
     }
 }
 
+void PhysicsWorld::LinkToObject(ColliderImpl& i) {
+    const uint32_t slot = i.collider->Owner().GetHandle().slot;
+    if (slot >= onObject_.size()) onObject_.resize(slot * 2 + 64, nullptr);
+    i.nextOnObject = onObject_[slot];
+    onObject_[slot] = &i;
+}
+
+void PhysicsWorld::UnlinkFromObject(ColliderImpl& i) {
+    const uint32_t slot = i.collider->Owner().GetHandle().slot;
+    for (ColliderImpl** p = &onObject_[slot]; *p; p = &(*p)->nextOnObject)
+        if (*p == &i) {
+            *p = i.nextOnObject;
+            break;
+        }
+    i.nextOnObject = nullptr;
+}
+
 void PhysicsWorld::SyncSubtree(SceneObject& o) {
-    for (auto& b : o.Behaviours()) {
-        auto* c = dynamic_cast<Collider*>(b.get());
-        if (!c || !c->impl) continue;
-        ColliderImpl& i = *c->impl;
-        if (!i.active || i.kind == ShapeKind::Level) continue;
-        SyncCollider(i, true);
-        Watch(i);
+    const uint32_t slot = o.GetHandle().slot;
+    for (ColliderImpl* i = slot < onObject_.size() ? onObject_[slot] : nullptr; i; i = i->nextOnObject) {
+        SyncCollider(*i, true);
+        Watch(*i);
     }
     for (SceneObject* child : o.Children()) SyncSubtree(*child);
 }

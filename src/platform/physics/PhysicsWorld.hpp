@@ -114,9 +114,12 @@ private:
     void SyncSubtree(SceneObject& o);
     void Watch(physics::ColliderImpl& c);
     void Shelve(physics::ColliderImpl& c);
+    void SuitBody(physics::ColliderImpl& c);
     // c's shape moved or changed: bump its version and list it for the trigger pass.
     void Touch(physics::ColliderImpl& c);
     void Unlist(physics::ColliderImpl& c);
+    void LinkToObject(physics::ColliderImpl& c);
+    void UnlinkFromObject(physics::ColliderImpl& c);
 
     World& world_;
     b2World b2_;
@@ -133,6 +136,7 @@ private:
     std::vector<physics::ColliderImpl*> changed_;     // touched since the last trigger pass
     std::vector<physics::ColliderImpl*> scratch_;
     std::vector<Handle> watched_;
+    std::vector<physics::ColliderImpl*> onObject_;  // by object handle slot: its first active collider
     physics::Shelves shelves_{b2_};
     physics::JointSet joints_{b2_};
     physics::ContactPairs pairs_{*this};

@@ -62,6 +62,7 @@ struct ColliderImpl {
     uint8_t directLayer = 0;  // also checked before every query on its layer
     size_t directIndex = 0;
     size_t listIndex = SIZE_MAX;
+    ColliderImpl* nextOnObject = nullptr;  // the other active colliders of its object
     int firstPair = -1;  // its contact and trigger pairs, linked through ContactPairs' pool
     int pairCount = 0;
 };

@@ -28,6 +28,18 @@ void ContactPairs::TriggerCandidate(ColliderImpl* m, const b2Fixture* f, int chi
 }
 
 
+namespace {
+constexpr size_t kPairsKept = 256;  // room made at once: most levels never start more at a time
+}  // namespace
+
+ContactPairs::ContactPairs(const PhysicsWorld& world) : world_(world) {
+    pairs_.reserve(kPairsKept);
+    freePairs_.reserve(kPairsKept);
+    triggerPairs_.reserve(kPairsKept);
+    contactPairs_.reserve(kPairsKept);
+    events_.reserve(3 * kPairsKept);
+}
+
 int ContactPairs::FindPair(ColliderImpl* a, ColliderImpl* b, bool trigger) const {
     const ColliderImpl* from = a->pairCount <= b->pairCount ? a : b;
     const ColliderImpl* to = from == a ? b : a;
@@ -66,6 +78,9 @@ int ContactPairs::NewPair(ColliderImpl* a, ColliderImpl* b, bool trigger) {
     } else {
         id = static_cast<int>(pairs_.size());
         pairs_.push_back({});
+        // A step sends at most an enter and a stay for each pair, or its exit: with room for that,
+        // events never grow while the pool does not.
+        if (events_.capacity() < 3 * pairs_.capacity()) events_.reserve(3 * pairs_.capacity());
     }
     Pair& p = pairs_[id];
     uint32_t generation = p.generation + 1;
@@ -166,7 +181,7 @@ void ContactPairs::TriggerPass(PhysicsQueries& index, const std::vector<Collider
         if (!m->active || m->kind == ShapeKind::Level) continue;
         for (const b2Fixture* f : m->fixtures)
             for (int child = 0; child < f->GetShape()->GetChildCount(); ++child)
-                index.ForEachNear(f->GetAABB(child), LayerMask::All(), [&](const b2Fixture* df, int dchild, ColliderImpl* d) {
+                index.ForEachNear(FixtureBox(f, child), LayerMask::All(), [&](const b2Fixture* df, int dchild, ColliderImpl* d) {
                     TriggerCandidate(m, f, child, d, df, dchild, step);
                 });
     }

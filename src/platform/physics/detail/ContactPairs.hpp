@@ -22,7 +22,7 @@ class PhysicsQueries;
 
 class ContactPairs final {
 public:
-    explicit ContactPairs(const PhysicsWorld& world) : world_(world) {}
+    explicit ContactPairs(const PhysicsWorld& world);
 
     // Pairs that Box2D reports touching in this step.
     void ContactPass(b2World& b2, uint32_t step);

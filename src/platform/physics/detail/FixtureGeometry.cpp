@@ -57,6 +57,13 @@ bool RayLocalPolygon(const b2PolygonShape& p, b2Vec2 o, b2Vec2 d, float len, Sha
 
 }  // namespace
 
+b2AABB FixtureBox(const b2Fixture* f, int child) {
+    if (f->GetBody()->IsEnabled()) return f->GetAABB(child);
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), child);
+    return box;
+}
+
 void ToWorld(const b2Fixture* f, int child, WorldShape& w) {
     const b2Transform& xf = f->GetBody()->GetTransform();
     const b2Shape* s = f->GetShape();

@@ -29,6 +29,9 @@ struct WorldShape {
 };
 
 void ToWorld(const b2Fixture* f, int child, WorldShape& w);
+// The fixture's box in world coordinates (as Box2D's proxy holds it, also on a disabled body,
+// which has no proxies).
+b2AABB FixtureBox(const b2Fixture* f, int child);
 // Distance from p to the shape (0 inside); closest gets the nearest point of the shape.
 float DistanceTo(const WorldShape& w, Vec2 p, Vec2* closest);
 // Exact overlap of two fixtures: polygons without Box2D's skin, circles with their radius.

@@ -64,6 +64,9 @@ template <class Visit>
 void LevelGrid::Query(const b2AABB& box, Visit&& visit) {
     int x0, y0, x1, y1;
     if (!CellRange(box, x0, y0, x1, y1)) return;
+    // Cells hold the neighbours too: only items whose own box (with the margin) touches.
+    const float lx = box.lowerBound.x - kMargin, ly = box.lowerBound.y - kMargin;
+    const float hx = box.upperBound.x + kMargin, hy = box.upperBound.y + kMargin;
     if (++stamp_ == 0) {
         std::fill(stamps_.begin(), stamps_.end(), 0u);
         stamp_ = 1;
@@ -75,7 +78,11 @@ void LevelGrid::Query(const b2AABB& box, Visit&& visit) {
                 const uint32_t item = cellItems_[k];
                 if (stamps_[item] == stamp_) continue;
                 stamps_[item] = stamp_;
-                visit(items_[item]);
+                const Item& it = items_[item];
+                if (it.aabb.upperBound.x < lx || it.aabb.lowerBound.x > hx || it.aabb.upperBound.y < ly ||
+                    it.aabb.lowerBound.y > hy)
+                    continue;
+                visit(it);
             }
         }
 }

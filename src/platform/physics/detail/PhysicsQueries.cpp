@@ -42,7 +42,7 @@ struct RayQuery {
     }
     float RayCastCallback(const b2RayCastInput&, int32 proxyId) {
         auto* f = static_cast<const b2Fixture*>(w->movers_.GetUserData(proxyId));
-        Consider(f, 0, f->GetAABB(0), ImplOfFixture(f));
+        Consider(f, 0, w->boxes_[proxyId], ImplOfFixture(f));
         // Clip the rest of the walk; never 0, which would end it before ties are seen.
         return best ? std::max(hit.t / treeLen, 1e-30f) : -1.f;
     }
@@ -111,7 +111,13 @@ struct ShapeQuery {
 };
 
 void PhysicsQueries::AddProxies(ColliderImpl& c) {
-    for (b2Fixture* f : c.fixtures) c.proxies.push_back(movers_.CreateProxy(f->GetAABB(0), f));
+    for (b2Fixture* f : c.fixtures) {
+        const b2AABB box = FixtureBox(f, 0);
+        const int id = movers_.CreateProxy(box, f);
+        if (static_cast<size_t>(id) >= boxes_.size()) boxes_.resize(static_cast<size_t>(id) * 2 + 16);
+        boxes_[id] = box;
+        c.proxies.push_back(id);
+    }
 }
 
 void PhysicsQueries::RemoveProxies(ColliderImpl& c) {
@@ -120,7 +126,11 @@ void PhysicsQueries::RemoveProxies(ColliderImpl& c) {
 }
 
 void PhysicsQueries::MoveProxies(ColliderImpl& c, Vec2 displacement) {
-    for (size_t k = 0; k < c.proxies.size(); ++k) movers_.MoveProxy(c.proxies[k], c.fixtures[k]->GetAABB(0), B(displacement));
+    for (size_t k = 0; k < c.proxies.size(); ++k) {
+        const int id = c.proxies[k];
+        boxes_[id] = FixtureBox(c.fixtures[k], 0);
+        movers_.MoveProxy(id, boxes_[id], B(displacement));
+    }
 }
 
 void PhysicsQueries::Index() {

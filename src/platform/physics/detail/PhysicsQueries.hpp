@@ -68,6 +68,7 @@ private:
     const std::vector<ColliderImpl*>& levelParts_;
     LevelGrid grid_;
     b2DynamicTree movers_;
+    std::vector<b2AABB> boxes_;  // by proxy: the fixture's own box (the tree holds a fattened one)
     uint32_t queryStamp_ = 0;
     Bounds extent_{{0, 0}, {0, 0}};
     bool hasExtent_ = false;
@@ -108,15 +109,22 @@ template <class Visit>
 void PhysicsQueries::ForEachNear(const b2AABB& box, LayerMask mask, Visit&& visit) {
     Index();
     if (grid_.Layers() & mask.bits) grid_.Query(box, [&](const LevelGrid::Item& it) { visit(it.fixture, it.child, it.collider); });
+    constexpr float kMargin = 1e-3f;  // more than the exact tests' tolerances
+    b2AABB wide;
+    wide.lowerBound = box.lowerBound - b2Vec2(kMargin, kMargin);
+    wide.upperBound = box.upperBound + b2Vec2(kMargin, kMargin);
     struct Walk {
-        const b2DynamicTree* tree;
+        const PhysicsQueries* q;
+        const b2AABB* box;
         Visit* fn;
         bool QueryCallback(int32 id) {
-            auto* f = static_cast<const b2Fixture*>(tree->GetUserData(id));
+            // The tree matched a fattened box: only those whose own box touches.
+            if (!b2TestOverlap(q->boxes_[id], *box)) return true;
+            auto* f = static_cast<const b2Fixture*>(q->movers_.GetUserData(id));
             (*fn)(f, 0, ImplOfFixture(f));
             return true;
         }
-    } walk{&movers_, &visit};
+    } walk{this, &wide, &visit};
     movers_.Query(&walk, box);
 }
 

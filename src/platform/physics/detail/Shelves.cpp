@@ -2,14 +2,16 @@
 
 namespace ch::physics {
 
-int Shelves::Take() {
-    while (!open_.empty() && shelves_[open_.back()].count >= kSize) open_.pop_back();
-    if (open_.empty()) {
+int Shelves::Take(bool trigger) {
+    auto& open = open_[trigger ? 1 : 0];
+    while (!open.empty() && shelves_[open.back()].count >= kSize) open.pop_back();
+    if (open.empty()) {
         b2BodyDef def;  // static, at the origin
-        shelves_.push_back({b2_.CreateBody(&def), 0});
-        open_.push_back(static_cast<int>(shelves_.size()) - 1);
+        def.enabled = !trigger;
+        shelves_.push_back({b2_.CreateBody(&def), 0, trigger});
+        open.push_back(static_cast<int>(shelves_.size()) - 1);
     }
-    int k = open_.back();
+    int k = open.back();
     ++shelves_[k].count;
     return k;
 }
@@ -17,7 +19,8 @@ int Shelves::Take() {
 void Shelves::Release(int shelf) {
     // Back in the open list when it drops below full; a shelf already listed may be listed twice,
     // which Take skips past once it is full again.
-    if (shelves_[shelf].count-- == kSize) open_.push_back(shelf);
+    Shelf& s = shelves_[shelf];
+    if (s.count-- == kSize) open_[s.trigger ? 1 : 0].push_back(shelf);
 }
 
 }  // namespace ch::physics

@@ -4,6 +4,9 @@
 // holds the fixtures of a few dozen colliders in world coordinates (it sits at the origin), few
 // enough that removing one (Box2D walks the body's fixture list) stays cheap. A collider that
 // moves gets a body of its own again, which its transform moves without rebuilding it.
+//
+// Triggers rest on shelves of their own that Box2D keeps disabled: they form no Box2D contacts
+// (our trigger pass finds their pairs), so they need no place in its broadphase either.
 #include <box2d/box2d.h>
 
 #include <vector>
@@ -14,20 +17,22 @@ class Shelves final {
 public:
     explicit Shelves(b2World& b2) : b2_(b2) {}
 
-    // A shelf with room for one more collider, counted in.
-    int Take();
+    // A shelf with room for one more collider, counted in: a disabled one for a trigger.
+    int Take(bool trigger);
     void Release(int shelf);
     b2Body* Body(int shelf) const { return shelves_[shelf].body; }
+    bool ForTriggers(int shelf) const { return shelves_[shelf].trigger; }
 
 private:
     static constexpr int kSize = 48;
     struct Shelf {
         b2Body* body;
         int count;
+        bool trigger;
     };
     b2World& b2_;
     std::vector<Shelf> shelves_;
-    std::vector<int> open_;  // shelves with room, most recently freed last
+    std::vector<int> open_[2];  // shelves with room (solid, trigger), most recently freed last
 };
 
 }  // namespace ch::physics
