@@ -44,12 +44,18 @@ TEST_F(BodyTest, SettingsFromData) {
     auto* s = Object("rig", {0, 0}).AddBehaviourByName("PhysicsSettings");
     ASSERT_NE(s, nullptr);
     LoadContext ctx;
-    EXPECT_TRUE(SetFields(*s, Json::parse(R"({"gravity": [0, -30], "queriesHitTriggers": false, "isolatedLayers": ["UI"]})"), ctx).empty());
+    EXPECT_TRUE(SetFields(*s, Json::parse(R"({"gravity": [0, -30], "queriesHitTriggers": false, "isolatedLayers": ["UI"],
+        "ignoredLayerPairs": [["Enemies", "Ground"], "Pickups"]})"), ctx).empty());
     world.EndBuild();
     EXPECT_EQ(Physics2D::Gravity(), Vec2(0, -30));
     EXPECT_FALSE(Physics2D::QueriesHitTriggers());
     EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(Layers::NameToLayer("UI"), kPlayer));
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(kGround, kPlayer));
+    // A pair of layers, and a layer with itself; nothing else.
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(kGround, kEnemies));
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(kPickups, kPickups));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(kEnemies, kEnemies));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(kPickups, kPlayer));
 }
 
 TEST_F(BodyTest, LandsOnLevelGeometryOnItsMask) {
