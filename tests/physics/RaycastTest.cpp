@@ -206,11 +206,23 @@ TEST_F(RaycastTest, QueriesSeeCollidersWhereTheirTransformIsNow) {
         ASSERT_TRUE(hit);
         EXPECT_NEAR(hit.distance, 4.5f + frame + 1, 1e-4f);
     }
-    // One that rested for a while and is moved mid-frame is seen after a sync.
+    // One that rested for a while and is moved through its transform is seen at once.
     Step(60);
     mover.GetTransform().Translate({1, 0, 0});
-    Physics2D::SyncTransforms();
     EXPECT_NEAR(Physics2D::Raycast({-5, 10}, {1, 0}, 20, enemies).distance, 10.5f, 1e-4f);
+    // Moved by a plain write to the field, it is seen after a sync.
+    Step(60);
+    mover.GetTransform().localPosition.x += 1;
+    Physics2D::SyncTransforms();
+    EXPECT_NEAR(Physics2D::Raycast({-5, 10}, {1, 0}, 20, enemies).distance, 11.5f, 1e-4f);
+
+    // One moved by plain writes every frame, as a character may be, is seen where it is now.
+    auto& walker = Box("walker", {0, 20}, {1, 1}, kEnemies);
+    for (int frame = 0; frame < 5; ++frame) {
+        Step();
+        walker.GetTransform().localPosition.x += 1;
+        EXPECT_NEAR(Physics2D::Raycast({-5, 20}, {1, 0}, 20, enemies).distance, 4.5f + frame + 1, 1e-4f);
+    }
 }
 
 TEST_F(RaycastTest, DebugLinesAndOutlines) {

@@ -142,6 +142,37 @@ TEST_F(TriggerTest, TheBodyObjectHearsOfItsChildrenButNotOfItself) {
                                                        "enemy stay floor"}));
 }
 
+// A trigger and a solid box without bodies that rested long enough to be put away still meet
+// when one of them is moved through its transform.
+TEST_F(TriggerTest, RestingCollidersMovedThroughTheirTransformsStillMeet) {
+    auto& coin = Box("coin", {10, 0}, {1, 1}, kPickups, true);
+    Listen(coin.Owner());
+    auto& crate = Box("crate", {0, 0}, {1, 1});
+    Listen(crate.Owner());
+    EXPECT_TRUE(StepEvents(60).empty());
+    coin.GetTransform().SetPosition({0.5f, 0, 0});
+    EXPECT_EQ(StepEvents(), (std::vector<std::string>{"coin enter crate", "crate enter coin", "coin stay crate",
+                                                       "crate stay coin"}));
+    // Resting together, the pair goes on; moved apart, it ends.
+    EXPECT_EQ(StepEvents(60).size(), 120u);
+    crate.GetTransform().SetPosition({-5, 0, 0});
+    EXPECT_EQ(StepEvents(), (std::vector<std::string>{"coin exit crate", "crate exit coin"}));
+}
+
+// Handlers that do nothing for stays (no override) get none once that is known; a behaviour
+// added later that handles them does.
+TEST_F(TriggerTest, StaysGoWhereABehaviourHandlesThem) {
+    struct Quiet final : Behaviour {};
+    auto& coin = Box("coin", {0, 0}, {1, 1}, kPickups, true);
+    auto& quiet = coin.Owner().AddBehaviour<Quiet>();
+    Box("player", {0.5f, 0}, {1, 1}, kPlayer).Owner().AddBehaviour<Quiet>();
+    EXPECT_TRUE(quiet.HearsTriggerStay());
+    Step(3);
+    EXPECT_FALSE(quiet.HearsTriggerStay());
+    Listen(coin.Owner());
+    EXPECT_EQ(StepEvents(2), (std::vector<std::string>{"coin stay player", "coin stay player"}));
+}
+
 TEST_F(TriggerTest, NoEventsWhilePausedAndNoneBetweenIgnoredLayers) {
     Box("zone", {0, 0}, {4, 4}, kDefault, true);
     auto& ghost = Box("ghost", {0, 0}, {1, 1}, kEnemies);
