@@ -44,6 +44,7 @@ public:
     bool debugDraw = false;
     void IgnoreLayers(int a, int b, bool ignore);
     bool LayersInteract(int a, int b) const;
+    LayerMask InteractingLayers(int a) const { return {a >= 0 && a < 32 ? layerMasks_[a] : 0xffffffffu}; }
 
     // Colliders.
     void EnableCollider(Collider& c);

@@ -181,7 +181,7 @@ void ContactPairs::TriggerPass(PhysicsQueries& index, const std::vector<Collider
         if (!m->active || m->kind == ShapeKind::Level) continue;
         for (const b2Fixture* f : m->fixtures)
             for (int child = 0; child < f->GetShape()->GetChildCount(); ++child)
-                index.ForEachNear(FixtureBox(f, child), LayerMask::All(), [&](const b2Fixture* df, int dchild, ColliderImpl* d) {
+                index.ForEachNear(FixtureBox(f, child), world_.InteractingLayers(m->layer), [&](const b2Fixture* df, int dchild, ColliderImpl* d) {
                     TriggerCandidate(m, f, child, d, df, dchild, step);
                 });
     }

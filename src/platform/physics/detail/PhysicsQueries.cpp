@@ -23,6 +23,7 @@ constexpr uint32_t kQuietSteps = 30;  // steps without motion before a collider 
 // skips.
 struct RayQuery {
     PhysicsQueries* w;
+    const PhysicsQueries::Tree* tree = nullptr;
     Vec2 o, d;
     float len, treeLen;
     LayerMask mask;
@@ -41,8 +42,8 @@ struct RayQuery {
         }
     }
     float RayCastCallback(const b2RayCastInput&, int32 proxyId) {
-        auto* f = static_cast<const b2Fixture*>(w->movers_.GetUserData(proxyId));
-        Consider(f, 0, w->boxes_[proxyId], ImplOfFixture(f));
+        auto* f = static_cast<const b2Fixture*>(tree->tree.GetUserData(proxyId));
+        Consider(f, 0, tree->boxes[proxyId], ImplOfFixture(f));
         // Clip the rest of the walk; never 0, which would end it before ties are seen.
         return best ? std::max(hit.t / treeLen, 1e-30f) : -1.f;
     }
@@ -110,26 +111,47 @@ struct ShapeQuery {
     }
 };
 
+PhysicsQueries::Tree& PhysicsQueries::TreeOf(int tree) {
+    if (tree < 0) return movers_;
+    if (!resting_[tree]) resting_[tree] = std::make_unique<Tree>();
+    return *resting_[tree];
+}
+
 void PhysicsQueries::AddProxies(ColliderImpl& c) {
+    // What moves and what was just made go to the movers; a layer out of range rests with layer 0.
+    c.proxyTree = c.hot ? -1 : static_cast<int8_t>(c.layer >= 0 && c.layer < 32 ? c.layer : 0);
+    Tree& t = TreeOf(c.proxyTree);
     for (b2Fixture* f : c.fixtures) {
         const b2AABB box = FixtureBox(f, 0);
-        const int id = movers_.CreateProxy(box, f);
-        if (static_cast<size_t>(id) >= boxes_.size()) boxes_.resize(static_cast<size_t>(id) * 2 + 16);
-        boxes_[id] = box;
+        const int id = t.tree.CreateProxy(box, f);
+        if (static_cast<size_t>(id) >= t.boxes.size()) t.boxes.resize(static_cast<size_t>(id) * 2 + 16);
+        t.boxes[id] = box;
         c.proxies.push_back(id);
     }
+    t.count += c.proxies.size();
+    if (c.proxyTree >= 0 && t.count) restingLayers_ |= 1u << c.proxyTree;
 }
 
 void PhysicsQueries::RemoveProxies(ColliderImpl& c) {
-    for (int id : c.proxies) movers_.DestroyProxy(id);
+    Tree& t = TreeOf(c.proxyTree);
+    for (int id : c.proxies) t.tree.DestroyProxy(id);
+    t.count -= c.proxies.size();
+    if (c.proxyTree >= 0 && !t.count) restingLayers_ &= ~(1u << c.proxyTree);
     c.proxies.clear();
 }
 
+void PhysicsQueries::Retree(ColliderImpl& c, int tree) {
+    if (c.proxyTree == tree || c.proxies.empty()) return;
+    RemoveProxies(c);
+    AddProxies(c);
+}
+
 void PhysicsQueries::MoveProxies(ColliderImpl& c, Vec2 displacement) {
+    Tree& t = TreeOf(c.proxyTree);
     for (size_t k = 0; k < c.proxies.size(); ++k) {
         const int id = c.proxies[k];
-        boxes_[id] = FixtureBox(c.fixtures[k], 0);
-        movers_.MoveProxy(id, boxes_[id], B(displacement));
+        t.boxes[id] = FixtureBox(c.fixtures[k], 0);
+        t.tree.MoveProxy(id, t.boxes[id], B(displacement));
     }
 }
 
@@ -164,6 +186,7 @@ void PhysicsQueries::MarkHot(ColliderImpl& c) {
         c.hot = true;
         c.hotIndex = hot_.size();
         hot_.push_back({&c, step_});
+        Retree(c, -1);
     } else {
         hot_[c.hotIndex].movedStep = step_;
     }
@@ -274,17 +297,20 @@ RaycastHit PhysicsQueries::Raycast(Vec2 origin, Vec2 direction, float distance, 
     Index();
     Vec2 d = dl == 1 ? direction : direction / dl;
     float treeLen = ClipLength(origin, distance);
-    RayQuery q{this, origin, d, distance, treeLen, mask};
+    RayQuery q{this, nullptr, origin, d, distance, treeLen, mask};
     if (grid_.Layers() & mask.bits)
         grid_.Ray(
             origin, d, treeLen,
             [&](const LevelGrid::Item& it) { q.Consider(it.fixture, it.child, it.aabb, it.collider); },
             [&](float t) { return q.best && q.hit.t < t; });
-    b2RayCastInput in;
-    in.p1 = B(origin);
-    in.p2 = B(origin + d * treeLen);
-    in.maxFraction = q.best ? std::max(q.hit.t / treeLen, 1e-30f) : 1.f;
-    movers_.RayCast(&q, in);
+    ForEachTree(mask, [&](Tree& t) {
+        b2RayCastInput in;
+        in.p1 = B(origin);
+        in.p2 = B(origin + d * treeLen);
+        in.maxFraction = q.best ? std::max(q.hit.t / treeLen, 1e-30f) : 1.f;
+        q.tree = &t;
+        t.tree.RayCast(&q, in);
+    });
     if (!q.best) return out;
     out.collider = q.best->collider;
     out.point = q.hit.point;
@@ -439,6 +465,7 @@ void PhysicsQueries::CoolQuiet(uint32_t step, std::vector<ColliderImpl*>& cooled
         if (step - hot_[k].movedStep > kQuietSteps) {
             cooled.push_back(&c);
             Cool(c);  // the last entry moved into slot k
+            Retree(c, c.layer >= 0 && c.layer < 32 ? c.layer : 0);
             continue;
         }
         // Moved only through its setters for a while: the notices are enough for queries.

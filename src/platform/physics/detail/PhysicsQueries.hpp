@@ -4,7 +4,9 @@
 // the colliders that moved lately ("hot"), by layer, to sync them before a query sees them.
 #include <box2d/box2d.h>
 
+#include <bit>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Layers.hpp"
@@ -46,7 +48,9 @@ public:
     // Every hot collider, into out.
     void AllHot(std::vector<ColliderImpl*>& out) const;
     // What queries and the trigger pass search: the level's fixtures in a grid (rebuilt when the
-    // level changed), the others in a tree of their own that follows their moves.
+    // level changed), the others in trees of their own that follow their moves: one for those
+    // that moved lately, and one per layer for those that rest, so that a query on some layers
+    // does not walk past thousands of waiting pickups on others.
     void AddProxies(ColliderImpl& c);     // its fixtures were built
     void RemoveProxies(ColliderImpl& c);  // they are about to go
     void MoveProxies(ColliderImpl& c, Vec2 displacement);  // its body moved
@@ -67,8 +71,19 @@ private:
     PhysicsWorld& world_;
     const std::vector<ColliderImpl*>& levelParts_;
     LevelGrid grid_;
-    b2DynamicTree movers_;
-    std::vector<b2AABB> boxes_;  // by proxy: the fixture's own box (the tree holds a fattened one)
+    struct Tree {
+        b2DynamicTree tree;
+        std::vector<b2AABB> boxes;  // by proxy: the fixture's own box (the tree holds a fattened one)
+        size_t count = 0;
+    };
+    Tree movers_;
+    std::unique_ptr<Tree> resting_[32];  // by layer, made when first needed
+    uint32_t restingLayers_ = 0;         // layers with a resting tree that holds proxies
+    Tree& TreeOf(int tree);
+    // Moves c's proxies to the movers' tree (it moved) or to its layer's resting tree.
+    void Retree(ColliderImpl& c, int tree);
+    template <class Fn>
+    void ForEachTree(LayerMask mask, Fn&& fn);
     uint32_t queryStamp_ = 0;
     Bounds extent_{{0, 0}, {0, 0}};
     bool hasExtent_ = false;
@@ -114,18 +129,27 @@ void PhysicsQueries::ForEachNear(const b2AABB& box, LayerMask mask, Visit&& visi
     wide.lowerBound = box.lowerBound - b2Vec2(kMargin, kMargin);
     wide.upperBound = box.upperBound + b2Vec2(kMargin, kMargin);
     struct Walk {
-        const PhysicsQueries* q;
+        const Tree* t;
         const b2AABB* box;
         Visit* fn;
         bool QueryCallback(int32 id) {
             // The tree matched a fattened box: only those whose own box touches.
-            if (!b2TestOverlap(q->boxes_[id], *box)) return true;
-            auto* f = static_cast<const b2Fixture*>(q->movers_.GetUserData(id));
+            if (!b2TestOverlap(t->boxes[id], *box)) return true;
+            auto* f = static_cast<const b2Fixture*>(t->tree.GetUserData(id));
             (*fn)(f, 0, ImplOfFixture(f));
             return true;
         }
-    } walk{this, &wide, &visit};
-    movers_.Query(&walk, box);
+    };
+    ForEachTree(mask, [&](Tree& t) {
+        Walk walk{&t, &wide, &visit};
+        t.tree.Query(&walk, box);
+    });
+}
+
+template <class Fn>
+void PhysicsQueries::ForEachTree(LayerMask mask, Fn&& fn) {
+    if (movers_.count) fn(movers_);
+    for (uint32_t layers = restingLayers_ & mask.bits; layers; layers &= layers - 1) fn(*resting_[std::countr_zero(layers)]);
 }
 
 }  // namespace physics
