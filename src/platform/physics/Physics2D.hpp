@@ -10,7 +10,8 @@
 // that way in the last half second (or are new), so a character moved by plain writes is seen
 // where it is now. The first plain write to one that moved only through setters is seen from the
 // next step; to one that rested for half a second, after SyncTransforms() (or a setter). Layers
-// and isTrigger are read as they are now.
+// and isTrigger are read as they are now (a collider that rested for half a second is found on a
+// new layer once it moves, or after MarkDirty or SyncTransforms()).
 #include <vector>
 
 #include "platform/core/Layers.hpp"
