@@ -47,6 +47,10 @@ private:
     bool CellRange(const b2AABB& box, int& x0, int& y0, int& x1, int& y1) const;
     // The part [t0, t1] of the segment within the grid's box (widened); false when none.
     bool Clip(Vec2 o, Vec2 d, float& t0, float& t1) const;
+    void NextStamp();
+    // visit(item) once for each item of the cells x0..x1, y0..y1 not seen yet in this query.
+    template <class Visit>
+    void EachItem(int x0, int y0, int x1, int y1, Visit&& visit);
 
     std::vector<Item> items_;
     std::vector<uint32_t> cellStart_;  // items of cell c: cellItems_[cellStart_[c] .. cellStart_[c + 1])
@@ -60,17 +64,15 @@ private:
     bool dirty_ = true;
 };
 
-template <class Visit>
-void LevelGrid::Query(const b2AABB& box, Visit&& visit) {
-    int x0, y0, x1, y1;
-    if (!CellRange(box, x0, y0, x1, y1)) return;
-    // Cells hold the neighbours too: only items whose own box (with the margin) touches.
-    const float lx = box.lowerBound.x - kMargin, ly = box.lowerBound.y - kMargin;
-    const float hx = box.upperBound.x + kMargin, hy = box.upperBound.y + kMargin;
+inline void LevelGrid::NextStamp() {
     if (++stamp_ == 0) {
         std::fill(stamps_.begin(), stamps_.end(), 0u);
         stamp_ = 1;
     }
+}
+
+template <class Visit>
+void LevelGrid::EachItem(int x0, int y0, int x1, int y1, Visit&& visit) {
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             const uint32_t c = static_cast<uint32_t>(y) * static_cast<uint32_t>(nx_) + static_cast<uint32_t>(x);
@@ -78,23 +80,31 @@ void LevelGrid::Query(const b2AABB& box, Visit&& visit) {
                 const uint32_t item = cellItems_[k];
                 if (stamps_[item] == stamp_) continue;
                 stamps_[item] = stamp_;
-                const Item& it = items_[item];
-                if (it.aabb.upperBound.x < lx || it.aabb.lowerBound.x > hx || it.aabb.upperBound.y < ly ||
-                    it.aabb.lowerBound.y > hy)
-                    continue;
-                visit(it);
+                visit(items_[item]);
             }
         }
+}
+
+template <class Visit>
+void LevelGrid::Query(const b2AABB& box, Visit&& visit) {
+    int x0, y0, x1, y1;
+    if (!CellRange(box, x0, y0, x1, y1)) return;
+    NextStamp();
+    // Cells hold the neighbours too: only items whose own box (with the margin) touches.
+    const float lx = box.lowerBound.x - kMargin, ly = box.lowerBound.y - kMargin;
+    const float hx = box.upperBound.x + kMargin, hy = box.upperBound.y + kMargin;
+    EachItem(x0, y0, x1, y1, [&](const Item& it) {
+        if (it.aabb.upperBound.x < lx || it.aabb.lowerBound.x > hx || it.aabb.upperBound.y < ly || it.aabb.lowerBound.y > hy)
+            return;
+        visit(it);
+    });
 }
 
 template <class Visit, class Stop>
 void LevelGrid::Ray(Vec2 o, Vec2 d, float len, Visit&& visit, Stop&& stop) {
     float t0 = 0;
     if (nx_ == 0 || !Clip(o, d, t0, len)) return;
-    if (++stamp_ == 0) {
-        std::fill(stamps_.begin(), stamps_.end(), 0u);
-        stamp_ = 1;
-    }
+    NextStamp();
     const float piece = 2 * cell_;
     for (;;) {
         const float t1 = std::min(len, t0 + piece);
@@ -103,18 +113,7 @@ void LevelGrid::Ray(Vec2 o, Vec2 d, float len, Visit&& visit, Stop&& stop) {
         box.lowerBound = {std::min(a.x, b.x), std::min(a.y, b.y)};
         box.upperBound = {std::max(a.x, b.x), std::max(a.y, b.y)};
         int x0, y0, x1, y1;
-        if (CellRange(box, x0, y0, x1, y1)) {
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x) {
-                    const uint32_t c = static_cast<uint32_t>(y) * static_cast<uint32_t>(nx_) + static_cast<uint32_t>(x);
-                    for (uint32_t k = cellStart_[c], e = cellStart_[c + 1]; k < e; ++k) {
-                        const uint32_t item = cellItems_[k];
-                        if (stamps_[item] == stamp_) continue;
-                        stamps_[item] = stamp_;
-                        visit(items_[item]);
-                    }
-                }
-        }
+        if (CellRange(box, x0, y0, x1, y1)) EachItem(x0, y0, x1, y1, visit);
         if (t1 >= len || stop(t1)) return;
         t0 = t1;
     }
