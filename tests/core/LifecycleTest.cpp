@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -220,6 +221,32 @@ TEST_F(LifecycleTest, TransformsComposeThroughParents) {
     EXPECT_EQ(c.Path(), "p/c");
     EXPECT_EQ(p.FindChild("c"), &c);
     EXPECT_EQ(world.FindObject("p/c"), &c);
+}
+
+// A watched object's next move through the setters (not a plain write) is listed once.
+TEST_F(LifecycleTest, WatchedMovesListTheNextMoveThroughASetter) {
+    auto& o = world.CreateObject("o");
+    auto& other = world.CreateObject("other");
+    const std::function<void()> moves[] = {
+        [&] { o.transform.SetPosition({1, 0, 0}); },      [&] { o.transform.Translate({1, 0, 0}); },
+        [&] { o.transform.SetRotation(30); },             [&] { o.transform.SetLocalPosition({2, 0, 0}); },
+        [&] { o.transform.SetLocalRotation(10); },        [&] { o.transform.SetLocalScale({2, 2, 1}); },
+        [&] { o.SetParent(&other); },                     [&] { o.SetParent(nullptr); },
+    };
+    for (size_t k = 0; k < std::size(moves); ++k) {
+        SCOPED_TRACE(k);
+        o.SetParent(k == 7 ? &other : nullptr);
+        other.transform.SetPosition({0, 1, 0});
+        EXPECT_TRUE(world.WatchedMoves().empty()) << "not watched";
+        o.WatchNextMove();
+        o.transform.localPosition.x += 1;  // plain writes are not told
+        EXPECT_TRUE(world.WatchedMoves().empty());
+        moves[k]();
+        moves[k]();
+        ASSERT_EQ(world.WatchedMoves().size(), 1u) << "once, until watched again";
+        EXPECT_EQ(world.WatchedMoves()[0], o.GetHandle());
+        world.WatchedMoves().clear();
+    }
 }
 
 // Scripts name objects by the end of their path, so that a tree can move under another parent.

@@ -235,12 +235,13 @@ void Animator::Apply() {
         frame_ = clip_->frames[std::max(i, 0)];
         if (target) target->SetAnimatedFrame(drawSheet_, ctl_->sheetPath, frame_);
     }
+    // Through the setters, so that the physics layer follows a collider the animation moves.
     Transform& tr = GetTransform();
     if (ctl_->usesOffset)
-        tr.localPosition = basePosition_ + Vec3(s.offset.used ? math::Lerp(s.offset.from, s.offset.to, t) : Vec2{});
+        tr.SetLocalPosition(basePosition_ + Vec3(s.offset.used ? math::Lerp(s.offset.from, s.offset.to, t) : Vec2{}));
     if (ctl_->usesScale) {
         Vec2 sc = s.scale.used ? math::Lerp(s.scale.from, s.scale.to, t) : baseScale_.xy();
-        tr.localScale = {sc.x, sc.y, baseScale_.z};
+        tr.SetLocalScale({sc.x, sc.y, baseScale_.z});
     }
     if (ctl_->usesAlpha && target) target->SetAnimatedAlpha(s.alpha.used ? math::Lerp(s.alpha.from, s.alpha.to, t) : baseAlpha_);
 }
