@@ -276,6 +276,7 @@ void PhysicsWorld::MarkDirty(Collider& c) {
 }
 
 Bounds PhysicsWorld::BoundsOf(const Collider& c) {
+    TakeWatchedMoves();  // a move a setter told of is not taken for a plain write
     if (c.impl) {
         ColliderImpl& i = *c.impl;
         if (i.kind == ShapeKind::Level) return i.bounds;
@@ -300,6 +301,7 @@ bool PhysicsWorld::ColliderContains(const Collider& c, Vec2 p) {
     if (!c.impl) return false;
     ColliderImpl& i = *c.impl;
     if (!i.active) return false;
+    TakeWatchedMoves();
     SyncCollider(i);
     auto test = [&](const b2Fixture* f) {
         for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) {
