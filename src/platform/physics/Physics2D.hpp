@@ -10,8 +10,10 @@
 // that way in the last half second (or are new), so a character moved by plain writes is seen
 // where it is now. The first plain write to one that moved only through setters is seen from the
 // next step; to one that rested for half a second, after SyncTransforms() (or a setter). Layers
-// and isTrigger are read as they are now (a collider that rested for half a second is found on a
-// new layer once it moves, or after MarkDirty or SyncTransforms()).
+// and isTrigger are read as they are now, but a collider is looked for on a new layer only once
+// the change is synced: at once for one that is new or lately moved by plain writes, from the
+// next step for one that lately moved through setters, and for one that rested once it moves
+// (or after MarkDirty or SyncTransforms()).
 #include <vector>
 
 #include "platform/core/Layers.hpp"

@@ -365,6 +365,7 @@ bool PhysicsWorld::SyncCollider(ColliderImpl& i, bool told) {
     } else if (layer) {
         i.layer = c.Owner().layer;
         for (b2Fixture* f : i.fixtures) f->Refilter();
+        queries_.LayerChanged(i);
     }
     i.bounds = ComputeBounds(c, i.kind);
     queries_.GrowExtent(i.bounds);

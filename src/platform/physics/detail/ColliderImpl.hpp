@@ -39,7 +39,7 @@ struct ColliderImpl {
     BodyImpl* attached = nullptr;  // the RigidBody carrying it
     std::vector<b2Fixture*> fixtures;
     std::vector<int> proxies;          // of the fixtures in the queries' tree (PhysicsQueries)
-    int8_t proxyTree = -1;             // which: -1 the movers', else the resting ones' of that layer
+    int8_t proxyTree = -1;             // which (PhysicsQueries::TreeFor), -1 before the first
     std::vector<b2Body*> levelBodies;  // level geometry: its static body
     // What the fixtures were built from, to notice changes.
     Pose pose;  // world pose of the object at the last sync

@@ -111,15 +111,18 @@ struct ShapeQuery {
     }
 };
 
+int PhysicsQueries::TreeFor(const ColliderImpl& c) {
+    // A layer out of range goes with layer 0 (no query mask holds it anyway).
+    return (c.hot ? 0 : 32) + (c.layer >= 0 && c.layer < 32 ? c.layer : 0);
+}
+
 PhysicsQueries::Tree& PhysicsQueries::TreeOf(int tree) {
-    if (tree < 0) return movers_;
-    if (!resting_[tree]) resting_[tree] = std::make_unique<Tree>();
-    return *resting_[tree];
+    if (!trees_[tree]) trees_[tree] = std::make_unique<Tree>();
+    return *trees_[tree];
 }
 
 void PhysicsQueries::AddProxies(ColliderImpl& c) {
-    // What moves and what was just made go to the movers; a layer out of range rests with layer 0.
-    c.proxyTree = c.hot ? -1 : static_cast<int8_t>(c.layer >= 0 && c.layer < 32 ? c.layer : 0);
+    c.proxyTree = static_cast<int8_t>(TreeFor(c));
     Tree& t = TreeOf(c.proxyTree);
     for (b2Fixture* f : c.fixtures) {
         const b2AABB box = FixtureBox(f, 0);
@@ -129,19 +132,19 @@ void PhysicsQueries::AddProxies(ColliderImpl& c) {
         c.proxies.push_back(id);
     }
     t.count += c.proxies.size();
-    if (c.proxyTree >= 0 && t.count) restingLayers_ |= 1u << c.proxyTree;
+    if (t.count) usedTrees_ |= uint64_t{1} << c.proxyTree;
 }
 
 void PhysicsQueries::RemoveProxies(ColliderImpl& c) {
     Tree& t = TreeOf(c.proxyTree);
     for (int id : c.proxies) t.tree.DestroyProxy(id);
     t.count -= c.proxies.size();
-    if (c.proxyTree >= 0 && !t.count) restingLayers_ &= ~(1u << c.proxyTree);
+    if (!t.count) usedTrees_ &= ~(uint64_t{1} << c.proxyTree);
     c.proxies.clear();
 }
 
-void PhysicsQueries::Retree(ColliderImpl& c, int tree) {
-    if (c.proxyTree == tree || c.proxies.empty()) return;
+void PhysicsQueries::Refile(ColliderImpl& c) {
+    if (c.proxies.empty() || c.proxyTree == TreeFor(c)) return;
     RemoveProxies(c);
     AddProxies(c);
 }
@@ -186,7 +189,7 @@ void PhysicsQueries::MarkHot(ColliderImpl& c) {
         c.hot = true;
         c.hotIndex = hot_.size();
         hot_.push_back({&c, step_});
-        Retree(c, -1);
+        Refile(c);
     } else {
         hot_[c.hotIndex].movedStep = step_;
     }
@@ -248,17 +251,23 @@ void PhysicsQueries::Cool(ColliderImpl& c) {
 
 void PhysicsQueries::SyncHot(LayerMask mask) {
     // What moved through its transform's setters was told; what moved otherwise lately is
-    // compared, only on the layers the query sees, and only by its pose (shape changes wait for
-    // the step, or MarkDirty). Most queries look at layers where nothing moved that way.
+    // compared: by its pose on the layers the query sees (shape changes wait for the step, or
+    // MarkDirty), by its layer on the others (the trees are by layer). Most queries look at
+    // layers where nothing moved that way.
     world_.TakeWatchedMoves();
-    for (uint32_t layers = directLayers_ & mask.bits; layers; layers &= layers - 1) {
-        auto& list = direct_[std::countr_zero(layers)];
+    for (uint32_t layers = directLayers_; layers; layers &= layers - 1) {
+        const int layer = std::countr_zero(layers);
+        const bool seen = mask.Contains(layer);
+        auto& list = direct_[layer];
         for (size_t k = 0; k < list.size();) {
             const Direct& h = list[k];
             const Transform& t = h.o->transform;
-            if (!h.o->Parent() ? t.localPosition.x == h.pos.x && t.localPosition.y == h.pos.y && t.localRotation == h.rot &&
-                                     t.localScale.x == h.scale.x && t.localScale.y == h.scale.y
-                               : PoseOf(*h.o) == Pose{h.pos, h.rot, h.scale}) {
+            const int now = h.o->layer >= 0 && h.o->layer < 32 ? h.o->layer : 0;
+            if (now == layer &&
+                (!seen || (!h.o->Parent() ? t.localPosition.x == h.pos.x && t.localPosition.y == h.pos.y &&
+                                                t.localRotation == h.rot && t.localScale.x == h.scale.x &&
+                                                t.localScale.y == h.scale.y
+                                          : PoseOf(*h.o) == Pose{h.pos, h.rot, h.scale}))) {
                 ++k;
                 continue;
             }
@@ -465,7 +474,7 @@ void PhysicsQueries::CoolQuiet(uint32_t step, std::vector<ColliderImpl*>& cooled
         if (step - hot_[k].movedStep > kQuietSteps) {
             cooled.push_back(&c);
             Cool(c);  // the last entry moved into slot k
-            Retree(c, c.layer >= 0 && c.layer < 32 ? c.layer : 0);
+            Refile(c);
             continue;
         }
         // Moved only through its setters for a while: the notices are enough for queries.

@@ -39,6 +39,8 @@ public:
 
     // c moved or changed (or was made): check it at every step for the next few steps.
     void MarkHot(ColliderImpl& c);
+    // c's synced layer changed: its proxies go to that layer's tree.
+    void LayerChanged(ColliderImpl& c) { Refile(c); }
     // c moved other than through its transform's setters (or was made), which no notice tells:
     // also check it before every query on its layer for the next few steps.
     void MarkDirect(ColliderImpl& c);
@@ -48,9 +50,10 @@ public:
     // Every hot collider, into out.
     void AllHot(std::vector<ColliderImpl*>& out) const;
     // What queries and the trigger pass search: the level's fixtures in a grid (rebuilt when the
-    // level changed), the others in trees of their own that follow their moves: one for those
-    // that moved lately, and one per layer for those that rest, so that a query on some layers
-    // does not walk past thousands of waiting pickups on others.
+    // level changed), the others in trees of their own that follow their moves, by layer (as of
+    // their last sync) and apart for those that moved lately and those that rest, so that a
+    // query on some layers walks past neither the characters nor the thousands of waiting
+    // pickups of other layers.
     void AddProxies(ColliderImpl& c);     // its fixtures were built
     void RemoveProxies(ColliderImpl& c);  // they are about to go
     void MoveProxies(ColliderImpl& c, Vec2 displacement);  // its body moved
@@ -76,12 +79,14 @@ private:
         std::vector<b2AABB> boxes;  // by proxy: the fixture's own box (the tree holds a fattened one)
         size_t count = 0;
     };
-    Tree movers_;
-    std::unique_ptr<Tree> resting_[32];  // by layer, made when first needed
-    uint32_t restingLayers_ = 0;         // layers with a resting tree that holds proxies
+    // Trees 0-31 hold the lately moved colliders of each layer, 32-63 the resting ones; made
+    // when first needed.
+    std::unique_ptr<Tree> trees_[64];
+    uint64_t usedTrees_ = 0;  // trees that hold proxies
+    static int TreeFor(const ColliderImpl& c);
     Tree& TreeOf(int tree);
-    // Moves c's proxies to the movers' tree (it moved) or to its layer's resting tree.
-    void Retree(ColliderImpl& c, int tree);
+    // Moves c's proxies to the tree its layer and motion call for now.
+    void Refile(ColliderImpl& c);
     template <class Fn>
     void ForEachTree(LayerMask mask, Fn&& fn);
     uint32_t queryStamp_ = 0;
@@ -148,8 +153,8 @@ void PhysicsQueries::ForEachNear(const b2AABB& box, LayerMask mask, Visit&& visi
 
 template <class Fn>
 void PhysicsQueries::ForEachTree(LayerMask mask, Fn&& fn) {
-    if (movers_.count) fn(movers_);
-    for (uint32_t layers = restingLayers_ & mask.bits; layers; layers &= layers - 1) fn(*resting_[std::countr_zero(layers)]);
+    for (uint64_t trees = usedTrees_ & (uint64_t{mask.bits} | uint64_t{mask.bits} << 32); trees; trees &= trees - 1)
+        fn(*trees_[std::countr_zero(trees)]);
 }
 
 }  // namespace physics
