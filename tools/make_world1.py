@@ -8,7 +8,7 @@ its hard stretches, coins along the way and a few off it, the finish flag before
 world 1's backgrounds and music. Run from anywhere; the maps open in Tiled (1.8).
 
 Measures the character is built for (the default Player prefab): it runs 3 units/s, a full jump
-rises 3 units and carries it about 2.4 units forward, so a gap is 2 tiles (3 where it lands lower),
+rises 3 units and carries it about 2.4 units forward, so a gap is 2 tiles,
 steps at most 2 tiles, and anything higher has a spring, a lift or one-way platforms.
 """
 import os
@@ -40,6 +40,13 @@ class Level:
         self.g.fill(0, 2, 0, height)
         self.g.fill(width - 2, width, 0, height)
 
+    def opening(self, x1):
+        """Ground from the left wall to x1, the player and the start checkpoint at x 4, a sign."""
+        self.ground(2, x1)
+        self.add('Player', 4, GROUND + 0.05, name='Player')
+        self.checkpoint(4)
+        self.sign(7)
+
     # Terrain ---------------------------------------------------------------------------------
 
     def ground(self, x0, x1, top=GROUND):
@@ -60,8 +67,8 @@ class Level:
         assert (x1 - x0) % 6 == 0, 'water comes in 6-unit pieces'
         self.g.clear(x0, x1, 0, self.H)
         for x in range(x0, x1, 6):
-            self.objs.point('Water', x + 3, 1)
-        self.objs.rect('KillZone', x0, -3, x1, 1.5, name='Pool %d' % x0)
+            self.objs.point('Water', x + 3, 1.6)
+        self.objs.rect('KillZone', x0, -3, x1, 2, name='Pool %d' % x0)
         self.keep_clear.update(range(x0 - 1, x1 + 1))
 
     # Objects ---------------------------------------------------------------------------------
@@ -153,10 +160,7 @@ class Level:
 def level1():
     """Running, jumping, coins and a first walker."""
     L = Level(1, 180, 18)
-    L.ground(2, 30)
-    L.add('Player', 4, GROUND + 0.05, name='Player')
-    L.checkpoint(4)
-    L.sign(7)
+    L.opening(30)
     L.coins(10, 15, GROUND + 0.8)
     # Two one-tile steps to jump up, a gentle slope down.
     L.ground(30, 36, GROUND + 1)
@@ -209,7 +213,7 @@ def level1():
     L.pit(152, 154)
     L.arc(152, 154, GROUND + 1, 3)
     L.ground(154, 178, GROUND + 1)
-    L.finish(170.5, GROUND + 1, timer=140, alarm=40, name='World 01-01', next_level='Level1_2')
+    L.finish(170.5, GROUND + 1, timer=120, alarm=30, name='World 01-01', next_level='Level1_2')
     L.decorate(11)
     return L
 
@@ -217,10 +221,7 @@ def level1():
 def level2():
     """Blocks, springs and one-way platforms."""
     L = Level(2, 200, 22)
-    L.ground(2, 30)
-    L.add('Player', 4, GROUND + 0.05, name='Player')
-    L.checkpoint(4)
-    L.sign(7)
+    L.opening(30)
     # A row of blocks to jump into from below.
     L.block('BrickBlock', 10, GROUND + 3)
     L.block('CoinBlock', 11, GROUND + 3)
@@ -266,13 +267,14 @@ def level2():
     L.g.through_row(102, 105, GROUND + 2)
     L.arc(102, 105, GROUND + 2, 0.5)
     L.ground(107, 136)
-    L.checkpoint(110)
+    L.checkpoint(109)
+    L.ground(111, 112, GROUND + 1)       # keeps the walker below off the landing
     # High road and low road: a spring to a ledge with a block of coins, a walker below.
-    L.add('Spring', 114, GROUND, props=[prop('Spring.pushUp', 'float', 21.0)])
-    L.ledge(116, 126, GROUND + 5)
-    L.coins(117, 125, GROUND + 5.8)
-    L.block('MultiCoinBlock', 120, GROUND + 8)
-    L.add('Walker', 123, GROUND)
+    L.add('Spring', 115, GROUND, props=[prop('Spring.pushUp', 'float', 21.0)])
+    L.ledge(117, 127, GROUND + 5)
+    L.coins(118, 126, GROUND + 5.8)
+    L.block('MultiCoinBlock', 121, GROUND + 8)
+    L.add('Walker', 124, GROUND)
     L.coins(127, 131, GROUND + 0.8)
     # One-way steps to a plateau, a wide gap down to the last stretch.
     L.g.through_row(133, 136, GROUND + 2)
@@ -280,13 +282,15 @@ def level2():
     L.block('CoinBlock', 141, GROUND + 7)
     L.block('BrickBlock', 142, GROUND + 7)
     L.block('CoinBlock', 143, GROUND + 7)
-    L.pit(152, 155)
-    L.arc(152, 155, GROUND + 2, 3)
-    L.ground(155, 198, GROUND + 1)
+    L.pit(152, 154)
+    L.arc(152, 154, GROUND + 2, 3)
+    L.ground(154, 198, GROUND + 1)
+    L.ground(158, 159, GROUND + 2)       # keeps the walkers off the landing
     L.add('Walker', 166, GROUND + 1)
-    L.add('Walker', 172, GROUND + 1)
+    L.ground(178, 179, GROUND + 2)
+    L.add('Walker', 184, GROUND + 1)
     L.coins(161, 165, GROUND + 1.8)
-    L.finish(188.5, GROUND + 1, timer=150, alarm=40, name='World 01-02', next_level='Level1_3')
+    L.finish(188.5, GROUND + 1, timer=180, alarm=40, name='World 01-02', next_level='Level1_3')
     L.decorate(12)
     return L
 
@@ -294,10 +298,7 @@ def level2():
 def level3():
     """Moving platforms, saws and pits."""
     L = Level(3, 220, 20)
-    L.ground(2, 18)
-    L.add('Player', 4, GROUND + 0.05, name='Player')
-    L.checkpoint(4)
-    L.sign(7)
+    L.opening(18)
     L.coins(9, 14, GROUND + 0.8)
     # A ferry over a pool.
     L.water(18, 30)
@@ -318,6 +319,7 @@ def level3():
     L.pit(61, 63)
     L.ground(63, 80)
     # A lift up a tall wall; the wall can also be climbed by wall jumps.
+    L.g.clear(66, 69, GROUND - 1, GROUND)          # the lift rests in a notch
     L.moving_platform(66, GROUND, 3, [(0, 0), (0, 6)], 'Lift', waitTime=1)
     L.ground(69, 82, GROUND + 6)
     L.coins(71, 80, GROUND + 6.8)
@@ -330,8 +332,9 @@ def level3():
     # Two ferries over a long pool.
     L.checkpoint(86)
     L.water(90, 108)
-    L.moving_platform(90, GROUND, 3, [(0, 0), (6, 0)], 'Ferry 2')
-    L.moving_platform(99, GROUND + 1, 3, [(0, 0), (6, 0)], 'Ferry 3')
+    # They meet in the middle of the pool, one a step higher than the other, and wait there.
+    L.moving_platform(90, GROUND, 3, [(0, 0), (6, 0)], 'Ferry 2', waitTime=1)
+    L.moving_platform(105, GROUND + 1, 3, [(0, 0), (-6, 0)], 'Ferry 3', waitTime=1)
     L.coins(93, 97, GROUND + 2)
     L.coins(102, 106, GROUND + 3)
     L.ground(108, 124)
@@ -355,9 +358,11 @@ def level3():
     L.g.through_row(168, 171, GROUND + 3)
     L.coins(168, 171, GROUND + 3.8, hidden=True)
     L.saw(176, GROUND + 1.65, [(0, 0), (6, 0)], 'Saw 6', speed=2)
-    L.add('Walker', 190, GROUND + 1)
+    L.ground(186, 187, GROUND + 2)       # the walker's pen
+    L.ground(198, 199, GROUND + 2)
+    L.add('Walker', 192, GROUND + 1)
     L.coins(184, 188, GROUND + 1.8)
-    L.finish(206.5, GROUND + 1, timer=160, alarm=40, name='World 01-03', next_level='Level1_4')
+    L.finish(206.5, GROUND + 1, timer=200, alarm=45, name='World 01-03', next_level='Level1_4')
     L.decorate(13)
     return L
 
@@ -365,27 +370,25 @@ def level3():
 def level4():
     """Everything together, with snails and shooters: the last level of world 1."""
     L = Level(4, 240, 22)
-    L.ground(2, 26)
-    L.add('Player', 4, GROUND + 0.05, name='Player')
-    L.checkpoint(4)
-    L.sign(7)
+    L.opening(26)
     L.coins(8, 11, GROUND + 0.8)
     # A snail: the first stomp shuts it in its shell, a second one breaks it.
     L.add('Snail', 18, GROUND)
     L.add('BulletItem', 23.5, GROUND + 0.8)
-    # A shooter on a ledge: shots come level, jump them or strike them; strike it three times.
-    L.ground(26, 44, GROUND + 2)
-    L.add('Shooter', 38, GROUND + 2)
-    L.coins(28, 32, GROUND + 2.8)
-    L.pit(44, 47)
-    L.arc(44, 47, GROUND + 1, 2.5)
-    L.ground(47, 60)
+    # A shooter up a step: its shots fly over a player below; go up to it when it walks away,
+    # and shoot it (three hits) or strike it.
+    L.ground(26, 32, GROUND + 2)
+    L.coins(27, 31, GROUND + 2.8)
+    L.ground(32, 44, GROUND + 3)
+    L.add('Shooter', 38, GROUND + 3)
+    L.pit(44, 46)
+    L.arc(44, 46, GROUND + 2, 2.5)
+    L.ground(46, 60)
     L.checkpoint(49)
     # Flame jets and spikes on the ground between blocks.
-    L.add('FlameJet', 52.5, GROUND)
-    L.add('Spikes', 56.5, GROUND)
+    L.block('CoinBlock', 50, GROUND + 3)
+    L.add('FlameJet', 53.5, GROUND)
     L.add('Spikes', 57.5, GROUND)
-    L.block('CoinBlock', 54, GROUND + 3)
     L.ground(60, 62, GROUND + 2)
     L.ground(62, 70)
     L.add('Snail', 67, GROUND)
@@ -399,16 +402,20 @@ def level4():
     L.ground(86, 110)
     L.saw(89, GROUND + 0.65, [(0, 0), (5, 0)], 'Saw 1')
     L.checkpoint(96)
-    # Two shooters facing the way in, one high and one low; health on the way.
-    L.add('HealthItem', 98.5, GROUND + 0.8)
-    L.ground(102, 106, GROUND + 2)
-    L.add('Shooter', 104, GROUND + 2)
-    L.add('Shooter', 109, GROUND)
+    # A shooter behind a low wall: its shots pass under a player standing on the wall, who can
+    # strike it from there; health and bullets on the way.
+    L.add('HealthItem', 96.5, GROUND + 0.8)
+    L.add('BulletItem', 97.5, GROUND + 0.8)
+    L.ground(99, 101, GROUND + 1)
+    L.add('Shooter', 107, GROUND)
     L.pit(110, 112)
     L.ground(112, 128)
-    L.add('Charger', 122, GROUND)
-    L.coins(115, 120, GROUND + 0.8)
+    L.ground(114, 115, GROUND + 1)       # keeps the charger off the landing
+    L.ground(125, 126, GROUND + 1)       # and off the lift
+    L.add('Charger', 120, GROUND)
+    L.coins(116, 121, GROUND + 0.8)
     # A lift to a ledge road with a snail, a ferry over the next pool.
+    L.ground(128, 131, GROUND - 1)                # the lift rests in a notch
     L.moving_platform(128, GROUND, 3, [(0, 0), (0, 5)], 'Lift', waitTime=1)
     L.ground(131, 146, GROUND + 5)
     L.add('Snail', 140, GROUND + 5)
@@ -422,17 +429,20 @@ def level4():
     L.ground(173, 238)
     # The last stretch: flame jets between a snail and a shooter, hidden coins over a gap.
     L.add('FlameJet', 178.5, GROUND)
-    L.add('Snail', 184, GROUND)
+    L.g.clear(182, 187, GROUND - 1, GROUND)  # a snail in a trough between two flame jets
+    L.add('Snail', 185, GROUND - 1)
+    L.coins(182, 187, GROUND + 2)
     L.add('FlameJet', 190.5, GROUND)
-    L.coins(180, 183, GROUND + 3)
     L.pit(194, 196)
     L.arc(194, 196, GROUND, 2.5)
     L.g.through_row(199, 202, GROUND + 2)
     L.g.through_row(202, 205, GROUND + 4)
     L.coins(202, 205, GROUND + 4.8, hidden=True)
-    L.add('Shooter', 212, GROUND)
+    L.ground(207, 209, GROUND + 1)       # a shooter between two low walls
+    L.add('Shooter', 213, GROUND)
+    L.ground(216, 218, GROUND + 1)
     L.coins(203, 207, GROUND + 0.8)
-    L.finish(226.5, GROUND, timer=180, alarm=45, name='World 01-04', last=True)
+    L.finish(226.5, GROUND, timer=220, alarm=50, name='World 01-04', last=True)
     L.decorate(14)
     return L
 

@@ -197,9 +197,19 @@ class Run:
         try:
             return self.first_that_works(delays, step)
         except PlanError:
-            # Stand and let it come.
-            self.stop('Right')
-            return self.first_that_works(range(0, 600, 4), step)
+            pass
+        # Stand and let it come: jump a little before it is there.
+        self.stop('Right')
+        start, near = self.cursor, None
+        for i, s in self.simulate(self.cursor + 2400, objects=True):
+            if i >= start and abs(self.obj(s, name)['x'] - s['player']['x']) < 1.0:
+                near = i
+                break
+            if i >= start and self.unhurt(s):
+                break
+        if near is None:
+            raise PlanError('%s: %s never comes near the player standing at frame %d' % (self.scene, name, start))
+        return self.first_that_works([d for d in range(max(near - start - 50, 0), near - start, 2)], step)
 
     def hop(self, at, hold=30, limit=300):
         """Runs right to x `at`, jumps and lands, unhurt."""
@@ -212,3 +222,66 @@ class Run:
     def leap(self, edge, hold=30, limit=300):
         """Jumps a gap whose near edge is at x `edge`: off a little before the edge."""
         return self.hop(edge - 0.3, hold, limit)
+
+    def pass_by(self, jumps, beyond, delays=range(0, 240, 4), hold=30, limit=400):
+        """Gets past a moving danger: waits (standing), then runs right, jumping when x passes
+        each of `jumps` (or when a function of the state holds), until x passes `beyond`, unhurt;
+        the first wait that works is kept."""
+        def step(r):
+            r.down('Right')
+            for x in jumps:
+                if callable(x):
+                    r.until(x, limit, objects=True, fail=r.unhurt, what='the moment to jump')
+                else:
+                    r.until(lambda s: s['player']['x'] >= x, limit, fail=r.unhurt, what='x >= %.2f' % x)
+                r.jump(hold)
+            return r.until(lambda s: s['player']['x'] >= beyond and s['player']['below'], limit,
+                           fail=r.unhurt, what='past %.2f' % beyond)
+        self.stop('Right')
+        return self.first_that_works(delays, step)
+
+    def ride(self, name, board, leave, step_off, axis='x', walk_on=20):
+        """Waits at the edge for the platform `name` to stand with its centre at `board` (x, or y
+        with axis='y'), walks on, rides until the centre is at `leave`, then walks off right to x
+        `step_off`."""
+        near = lambda s, v: abs(self.obj(s, name)[axis] - v) < 0.1
+        self.stop('Right')
+        self.until(lambda s: near(s, board), 900, objects=True, fail=self.unhurt, what=name + ' comes')
+        if walk_on:
+            self.down('Right')
+            self.wait(walk_on)
+            self.stop('Right')
+        self.until(lambda s: near(s, leave), 900, objects=True, fail=self.unhurt, what=name + ' carries')
+        self.down('Right')
+        return self.until(lambda s: s['player']['x'] >= step_off, 300, fail=self.unhurt, what='off ' + name)
+
+    def closing_in(self, name, within):
+        """A moment to jump: the object `name` is less than `within` ahead of the player."""
+        return lambda s: 0 < self.obj(s, name)['x'] - s['player']['x'] < within
+
+    def strike_down(self, name, reach=1.6, strikes=12, walk=True):
+        """Strikes (X) the enemy `name` ahead until it dies: closes in walking right (or, with
+        walk=False, waits for it) until it is within `reach`, strikes, and again."""
+        dead = lambda s: self.obj(s, name)['dead'] or not self.obj(s, name)['active']
+        for _ in range(strikes):
+            if walk:
+                self.down('Right')
+            s = self.until(lambda s: dead(s) or self.obj(s, name)['x'] - s['player']['x'] < reach, 900,
+                           objects=True, fail=self.unhurt, what=name + ' within reach')
+            self.stop('Right')
+            if dead(s):
+                return s
+            self.tap('X', 2)
+            self.wait(16)
+            s = self.until(lambda s: True, 1, objects=True, fail=self.unhurt, what='the strike')
+            if dead(s):
+                return s
+        raise PlanError('%s: %s still stands after %d strikes' % (self.scene, name, strikes))
+
+    def shoot_down(self, name, shots=4, limit=240):
+        """Shoots (F) at the enemy `name` ahead, a shot every 10 frames, until it dies."""
+        for k in range(shots):
+            self.tap('F', 2)
+            self.wait(10)
+        return self.until(lambda s: self.obj(s, name)['dead'], limit, objects=True, fail=self.unhurt,
+                          what=name + ' shot down')

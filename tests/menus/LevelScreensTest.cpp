@@ -374,10 +374,11 @@ TEST_F(LevelScreens, FloatingTextsHangUnderTheMenus) {
 }
 
 TEST_F(LevelScreens, TheMainMenuListsTheOpenLevels) {
+    // World 1's levels by their saved level key; the levels for trying moves are not listed.
     struct Case {
         int levelKey;
-        bool flowTestListed;
-    } cases[] = {{0, false}, {2, true}};
+        int listed;
+    } cases[] = {{0, 1}, {2, 2}, {4, 4}, {9, 4}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.levelKey);
         Prefs::DeleteAll();
@@ -386,15 +387,20 @@ TEST_F(LevelScreens, TheMainMenuListsTheOpenLevels) {
         Frames(1);
         SceneObject* levels = world().FindObject("MainMenu/Levels");
         ASSERT_NE(levels, nullptr);
-        EXPECT_TRUE(levels->FindChild("Playground")->ActiveInHierarchy());
-        EXPECT_EQ(levels->FindChild("FlowTest")->ActiveInHierarchy(), c.flowTestListed);
+        for (int n = 1; n <= 4; ++n) {
+            SceneObject* button = levels->FindChild("Level1_" + std::to_string(n));
+            ASSERT_NE(button, nullptr) << n;
+            EXPECT_EQ(button->ActiveInHierarchy(), n <= c.listed) << n;
+        }
+        EXPECT_EQ(levels->FindChild("Playground"), nullptr);
+        EXPECT_EQ(levels->FindChild("FlowTest"), nullptr);
     }
     GlobalValue::levelPlaying = 7;
-    world().FindObject("MainMenu/Levels/FlowTest")->SendMessage("Click");
-    EXPECT_EQ(GlobalValue::levelPlaying, 2);
+    world().FindObject("MainMenu/Levels/Level1_3")->SendMessage("Click");
+    EXPECT_EQ(GlobalValue::levelPlaying, 3);
     EXPECT_TRUE(LoadingSreen::Instance()->Owner().ActiveInHierarchy());
     while (SceneManager::IsLoading()) world().Step();
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "FlowTest");
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Level1_3");
 }
 
 }  // namespace
