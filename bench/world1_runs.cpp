@@ -1,8 +1,9 @@
 // Frame cost of world 1's levels: each level loaded as a scene and stepped through its recorded
 // run (tests/data/runs/runs.json) headless, with no drawing, as the tests replay it. Reports the
-// frames per second of the whole replay and the mean and heaviest frame (logic and physics). The
-// heaviest frame is taken frame by frame as the cheapest of the repetitions, so that a moment the
-// machine gave to something else does not count as the level's.
+// frames per second of the whole replay, the mean frame and the heaviest frame of play (logic and
+// physics), and apart from it the heaviest frame that loaded a scene (a continue in the last level
+// of a world loads the level again). The heaviest frame is taken frame by frame as the cheapest of
+// the repetitions, so that a moment the machine gave to something else does not count as the level's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "app/Game.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Paths.hpp"
+#include "platform/scene/SceneManager.hpp"
 
 namespace ch {
 namespace {
@@ -35,8 +37,9 @@ std::vector<Replay> Replays() {
     return out;
 }
 
-// One replay; the time of every step in microseconds. Empty with an error on failure.
-std::vector<double> Play(const Replay& r, std::string& error) {
+// One replay; the time of every step in microseconds (and which steps finished a scene load).
+// Empty with an error on failure.
+std::vector<double> Play(const Replay& r, std::string& error, std::vector<bool>& loads) {
     Game game;
     AppOptions o;
     o.headless = true;
@@ -48,10 +51,13 @@ std::vector<double> Play(const Replay& r, std::string& error) {
     std::vector<double> us;
     if (!error.empty()) return us;
     us.reserve(r.frames);
+    loads.assign(r.frames, false);
     for (int i = 0; i < r.frames; ++i) {
+        bool loading = SceneManager::IsLoading();
         auto t0 = std::chrono::steady_clock::now();
         game.Step();
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        loads[i] = loading && !SceneManager::IsLoading();
     }
     return us;
 }
@@ -59,10 +65,11 @@ std::vector<double> Play(const Replay& r, std::string& error) {
 void BM_Replay(benchmark::State& state, Replay r) {
     Log::SetEcho(false);
     std::vector<double> cheapest;
+    std::vector<bool> loads;
     double bestTotal = 0;
     for (auto _ : state) {
         std::string error;
-        std::vector<double> us = Play(r, error);
+        std::vector<double> us = Play(r, error, loads);
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;
@@ -73,12 +80,18 @@ void BM_Replay(benchmark::State& state, Replay r) {
         for (double t : us) total += t;
         if (bestTotal == 0 || total < bestTotal) bestTotal = total;
     }
-    auto heaviest = std::max_element(cheapest.begin(), cheapest.end());
+    double heaviest = 0, heaviestLoad = 0;
+    int at = 0;
+    for (size_t i = 0; i < cheapest.size(); ++i) {
+        if (loads[i]) heaviestLoad = std::max(heaviestLoad, cheapest[i]);
+        else if (cheapest[i] > heaviest) heaviest = cheapest[i], at = static_cast<int>(i);
+    }
     state.counters["frames"] = r.frames;
     state.counters["fps"] = r.frames / (bestTotal / 1e6);
     state.counters["mean_us"] = bestTotal / r.frames;
-    state.counters["max_us"] = *heaviest;
-    state.counters["max_at"] = static_cast<double>(heaviest - cheapest.begin());
+    state.counters["max_us"] = heaviest;
+    state.counters["max_at"] = at;
+    state.counters["load_us"] = heaviestLoad;
 }
 
 }  // namespace

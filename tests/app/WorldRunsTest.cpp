@@ -22,6 +22,8 @@ struct RunCase {
     int seed = 0, frames = 0, points = 0, coins = 0, lives = 0;
 };
 
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.input; }
+
 std::vector<RunCase> Runs() {
     std::vector<RunCase> out;
     std::ifstream in(kRuns + "runs.json");

@@ -336,6 +336,28 @@ TEST_F(LevelScreens, ContinuingRespawnsOrInTheLastLevelOfAWorldStartsOver) {
     }
 }
 
+TEST_F(LevelScreens, RestartingAMapOpenedByItsPathTakesAsLongAsAListedScene) {
+    // So that a run played on a map given by path (a level saved elsewhere) replays step for step
+    // as on the listed scene, and the loading screen shows meanwhile in both.
+    for (bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "listed scene" : "map by path");
+        Time::Reset();
+        ASSERT_EQ(listed ? SceneManager::LoadNow(world(), "FlowTest")
+                         : SceneManager::LoadFileNow(world(), Paths::Data("maps/FlowTest.tmj"), "FlowTest", -1),
+                  "");
+        Play();
+        menu()->RestartGame();
+        int frames = 0;
+        for (; SceneManager::IsLoading() && frames < 100; ++frames) {
+            EXPECT_TRUE(LoadingSreen::Instance()->Owner().ActiveInHierarchy());
+            world().Step();
+        }
+        EXPECT_EQ(frames, SceneManager::kAsyncFrames);
+        EXPECT_EQ(gm()->State, GameState::Menu) << "a fresh level";
+        EXPECT_EQ(SceneManager::ActiveSceneIndex() >= 0, listed);
+    }
+}
+
 TEST_F(LevelScreens, TheDisplayShowsTheManagersNumbers) {
     Prefs::SetInt(GlobalValue::Lives, 2);
     Load();
