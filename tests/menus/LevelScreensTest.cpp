@@ -358,6 +358,27 @@ TEST_F(LevelScreens, RestartingAMapOpenedByItsPathTakesAsLongAsAListedScene) {
     }
 }
 
+TEST_F(LevelScreens, ACheckpointRaisesItsFlagWhenPassedAndKeepsItUp) {
+    Load();
+    Play();
+    auto cps = lm()->CheckPoints();
+    ASSERT_EQ(cps.size(), 2u);
+    auto flag = [&](int i) { return std::string(cps[i]->Get<Animator>()->CurrentStateName()); };
+    EXPECT_EQ(flag(1), "down");
+    Player* player = gm()->Player();
+    player->GetTransform().SetPosition({13, 1, 0});
+    Frames(1);
+    EXPECT_EQ(flag(1), "raise");
+    Run(1);
+    EXPECT_EQ(flag(1), "raised");
+    EXPECT_EQ(flag(0), "down") << "the start is not passed";
+    lm()->KillPlayer();
+    Run(2.1f);
+    Find("Gameover/Buttons/GotoCheckPoint")->SendMessage("Click");
+    Run(0.5f);
+    EXPECT_EQ(flag(1), "raised") << "a return to it leaves it up";
+}
+
 TEST_F(LevelScreens, TheDisplayShowsTheManagersNumbers) {
     Prefs::SetInt(GlobalValue::Lives, 2);
     Load();
