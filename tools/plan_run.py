@@ -5,8 +5,10 @@ past 30, then jump"), so a run through a level reads as a plan and not as frame 
 Used by tools/make_world1_runs.py to write the run scripts of tests/data/runs/. The scripts it
 writes are plain input scripts (`FRAME down KEY`, ...): the tests replay those, never this.
 """
+import atexit
 import json
 import os
+import shutil
 import subprocess
 import tempfile
 
@@ -25,6 +27,7 @@ class Run:
         self.events = []        # (frame, order, line)
         self.cursor = 0         # the frame the next event goes to
         self.tmp = tempfile.mkdtemp(prefix='plan_run.')
+        atexit.register(shutil.rmtree, self.tmp, True)
         self.last = None        # the state of the frame before the cursor
         self.held = set()       # keys held at the cursor
 
