@@ -283,11 +283,12 @@ def loading_screen():
 # --- the plain main menu ---------------------------------------------------------------------------
 
 # Level buttons by world, level 1 first: (scene, shown name). A level shows once it is open.
-LEVELS = {1: [('Playground', 'Playground'), ('FlowTest', 'Flow Test')]}
+LEVELS = {1: [('Level1_1', 'Meadow Run'), ('Level1_2', 'Bricks and Springs'), ('Level1_3', 'Ferries and Saws'),
+              ('Level1_4', 'Snail Hill')]}
 
 
 def level_button(world, number, scene, title, y):
-    w, h = 440, 78
+    w, h = 440, 66
     r, p = rect((w, h), (0, y))
     comps = [r, {'type': 'UIImage', 'sprite': BUTTON_ART['orange'], 'border': 10, 'borderScale': 2},
              {'type': 'UIButton', 'onClick': 'LoadScene'},
@@ -303,10 +304,10 @@ def main_menu():
     buttons = []
     for world, levels in LEVELS.items():
         for i, (scene, title) in enumerate(levels):
-            buttons.append(level_button(world, i + 1, scene, title, 70 - 96 * i))
-    hint = label('Hint', 'Finish a level to open the next one', (500, 40), (0, -150), font=24, color=PALE)
-    levels = node('Levels', [rect((560, 380), (0, -110))[0]],
-                  [panel((560, 380)), ribbon('World 1', 380, (0, 188))] + buttons + [hint], [0, -110, 0])
+            buttons.append(level_button(world, i + 1, scene, title, 130 - 76 * i))
+    hint = label('Hint', 'Finish a level to open the next one', (500, 40), (0, -172), font=24, color=PALE)
+    levels = node('Levels', [rect((560, 440), (0, -110))[0]],
+                  [panel((560, 440)), ribbon('World 1', 380, (0, 218))] + buttons + [hint], [0, -110, 0])
     menu = node('MainMenu', [{'type': 'UICanvas'}], back + [
         image('Logo', 'ui/logo.png', (542, 130), (0, 230)), levels,
         {'name': 'LoadingScreen', 'prefab': 'LoadingScreen'}])

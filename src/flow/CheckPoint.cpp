@@ -1,6 +1,7 @@
 #include "flow/CheckPoint.hpp"
 
 #include "motion/Player.hpp"
+#include "platform/anim/Animator.hpp"
 #include "platform/core/TypeRegistry.hpp"
 
 namespace ch {
@@ -17,6 +18,10 @@ void CheckPoint::SpawnPlayer(Player& player) {
 
 void CheckPoint::AssignOnjectToCheckPoint(IPlayerRespawnListener& listener) {
     if (auto* b = dynamic_cast<Behaviour*>(&listener)) listListener.push_back(b);
+}
+
+void CheckPoint::Raise() {
+    if (Animator* a = Get<Animator>()) a->SetTrigger("raise");
 }
 
 }  // namespace ch

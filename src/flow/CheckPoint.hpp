@@ -17,6 +17,8 @@ public:
 
     void SpawnPlayer(Player& player);
     void AssignOnjectToCheckPoint(IPlayerRespawnListener& listener);
+    // The player passed it: its flag goes up (the trigger "raise" of its Animator, when it has one).
+    void Raise();
 };
 
 }  // namespace ch

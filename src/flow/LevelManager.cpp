@@ -94,6 +94,7 @@ void LevelManager::OnUpdate() {
     CheckPoint* cp = _checkpoints[next].Get();
     if (!cp || !(XOf(*Player()) > XOf(*cp))) return;
     _currentCheckpointIndex = next;
+    cp->Raise();
     saveTimerCheckPoint = currentTimer;
     SoundManager::PlaySfx(soundCheckpoint, soundCheckpointVolume);
     if (auto* gm = GameManager::Instance()) gm->SaveCheckPoint();

@@ -38,11 +38,7 @@ void ResetData::UnlockAll() {
 
 void ResetData::ReloadScene() {
     // The loading screen is shown here once it exists.
-    int index = SceneManager::ActiveSceneIndex();
-    if (index >= 0)
-        SceneManager::LoadSceneAsync(index);
-    else
-        SceneManager::ReloadActive();  // a map opened by path has no build index
+    SceneManager::ReloadActiveAsync();
     if (auto* sm = soundManager.Get()) SoundManager::PlaySfx(sm->soundClick);
 }
 

@@ -159,12 +159,7 @@ void MenuManager::RestartGame() {
     Time::SetTimeScale(1);
     PlayClick();
     LoadingSreen::Show();
-    int index = SceneManager::ActiveSceneIndex();
-    if (index >= 0) {
-        LoadAsync(SceneManager::LoadSceneAsync(index));
-    } else {
-        SceneManager::ReloadActive();  // a map opened by its path has no build index
-    }
+    LoadAsync(SceneManager::ReloadActiveAsync());
 }
 
 void MenuManager::NextLevel() {

@@ -14,8 +14,12 @@ TEST(Math, SmoothDampNeverOvershoots) {
         float v = c.velocity, x = c.current;
         for (int i = 0; i < 10; ++i) {
             x = math::SmoothDamp(x, c.target, v, 0.2f, 1.f / 60);
-            if (c.current <= c.target) EXPECT_LE(x, c.target) << c.current << " " << c.velocity;
-            if (c.current >= c.target) EXPECT_GE(x, c.target) << c.current << " " << c.velocity;
+            if (c.current <= c.target) {
+                EXPECT_LE(x, c.target) << c.current << " " << c.velocity;
+            }
+            if (c.current >= c.target) {
+                EXPECT_GE(x, c.target) << c.current << " " << c.velocity;
+            }
         }
     }
     Vec3 v{1, -2, 0};

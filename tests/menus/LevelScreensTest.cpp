@@ -336,6 +336,49 @@ TEST_F(LevelScreens, ContinuingRespawnsOrInTheLastLevelOfAWorldStartsOver) {
     }
 }
 
+TEST_F(LevelScreens, RestartingAMapOpenedByItsPathTakesAsLongAsAListedScene) {
+    // So that a run played on a map given by path (a level saved elsewhere) replays step for step
+    // as on the listed scene, and the loading screen shows meanwhile in both.
+    for (bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "listed scene" : "map by path");
+        Time::Reset();
+        ASSERT_EQ(listed ? SceneManager::LoadNow(world(), "FlowTest")
+                         : SceneManager::LoadFileNow(world(), Paths::Data("maps/FlowTest.tmj"), "FlowTest", -1),
+                  "");
+        Play();
+        menu()->RestartGame();
+        int frames = 0;
+        for (; SceneManager::IsLoading() && frames < 100; ++frames) {
+            EXPECT_TRUE(LoadingSreen::Instance()->Owner().ActiveInHierarchy());
+            world().Step();
+        }
+        EXPECT_EQ(frames, SceneManager::kAsyncFrames);
+        EXPECT_EQ(gm()->State, GameState::Menu) << "a fresh level";
+        EXPECT_EQ(SceneManager::ActiveSceneIndex() >= 0, listed);
+    }
+}
+
+TEST_F(LevelScreens, ACheckpointRaisesItsFlagWhenPassedAndKeepsItUp) {
+    Load();
+    Play();
+    auto cps = lm()->CheckPoints();
+    ASSERT_EQ(cps.size(), 2u);
+    auto flag = [&](int i) { return std::string(cps[i]->Get<Animator>()->CurrentStateName()); };
+    EXPECT_EQ(flag(1), "down");
+    Player* player = gm()->Player();
+    player->GetTransform().SetPosition({13, 1, 0});
+    Frames(1);
+    EXPECT_EQ(flag(1), "raise");
+    Run(1);
+    EXPECT_EQ(flag(1), "raised");
+    EXPECT_EQ(flag(0), "down") << "the start is not passed";
+    lm()->KillPlayer();
+    Run(2.1f);
+    Find("Gameover/Buttons/GotoCheckPoint")->SendMessage("Click");
+    Run(0.5f);
+    EXPECT_EQ(flag(1), "raised") << "a return to it leaves it up";
+}
+
 TEST_F(LevelScreens, TheDisplayShowsTheManagersNumbers) {
     Prefs::SetInt(GlobalValue::Lives, 2);
     Load();
@@ -374,10 +417,11 @@ TEST_F(LevelScreens, FloatingTextsHangUnderTheMenus) {
 }
 
 TEST_F(LevelScreens, TheMainMenuListsTheOpenLevels) {
+    // World 1's levels by their saved level key; the levels for trying moves are not listed.
     struct Case {
         int levelKey;
-        bool flowTestListed;
-    } cases[] = {{0, false}, {2, true}};
+        int listed;
+    } cases[] = {{0, 1}, {2, 2}, {4, 4}, {9, 4}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.levelKey);
         Prefs::DeleteAll();
@@ -386,15 +430,20 @@ TEST_F(LevelScreens, TheMainMenuListsTheOpenLevels) {
         Frames(1);
         SceneObject* levels = world().FindObject("MainMenu/Levels");
         ASSERT_NE(levels, nullptr);
-        EXPECT_TRUE(levels->FindChild("Playground")->ActiveInHierarchy());
-        EXPECT_EQ(levels->FindChild("FlowTest")->ActiveInHierarchy(), c.flowTestListed);
+        for (int n = 1; n <= 4; ++n) {
+            SceneObject* button = levels->FindChild("Level1_" + std::to_string(n));
+            ASSERT_NE(button, nullptr) << n;
+            EXPECT_EQ(button->ActiveInHierarchy(), n <= c.listed) << n;
+        }
+        EXPECT_EQ(levels->FindChild("Playground"), nullptr);
+        EXPECT_EQ(levels->FindChild("FlowTest"), nullptr);
     }
     GlobalValue::levelPlaying = 7;
-    world().FindObject("MainMenu/Levels/FlowTest")->SendMessage("Click");
-    EXPECT_EQ(GlobalValue::levelPlaying, 2);
+    world().FindObject("MainMenu/Levels/Level1_3")->SendMessage("Click");
+    EXPECT_EQ(GlobalValue::levelPlaying, 3);
     EXPECT_TRUE(LoadingSreen::Instance()->Owner().ActiveInHierarchy());
     while (SceneManager::IsLoading()) world().Step();
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "FlowTest");
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Level1_3");
 }
 
 }  // namespace

@@ -121,13 +121,13 @@ TEST_F(MenuRun, ALevelThroughItsScreens) {
 
 TEST_F(MenuRun, TheMainMenuComesFirstAndTheBackKeyReturnsToIt) {
     const std::string script =
-        "5 click MainMenu/Levels/Playground\n" + Click(150, "GUI/Pause") + "160 down Escape\n162 up Escape\n";
+        "5 click MainMenu/Levels/Level1_1\n" + Click(150, "GUI/Pause") + "160 down Escape\n162 up Escape\n";
     ASSERT_EQ(Run("", 200, script, true), 0) << RunLog();
     auto trace = Trace();
     EXPECT_EQ(trace[0]["scene"], "MainMenu");
-    EXPECT_NE(Ui(trace[0], "MainMenu/Levels/Playground"), kHidden);
-    EXPECT_EQ(Ui(trace[0], "MainMenu/Levels/FlowTest"), kHidden) << "level 2 is not open yet";
-    int level = First(trace, 0, [](const Json& f) { return f["scene"] == "Playground"; });
+    EXPECT_NE(Ui(trace[0], "MainMenu/Levels/Level1_1"), kHidden);
+    EXPECT_EQ(Ui(trace[0], "MainMenu/Levels/Level1_2"), kHidden) << "level 2 is not open yet";
+    int level = First(trace, 0, [](const Json& f) { return f["scene"] == "Level1_1"; });
     ASSERT_GE(level, 0);
     EXPECT_GT(level, 5);
     EXPECT_LT(level, 12);
@@ -135,7 +135,7 @@ TEST_F(MenuRun, TheMainMenuComesFirstAndTheBackKeyReturnsToIt) {
     int home = First(trace, 160, [](const Json& f) { return f["scene"] == "MainMenu"; });
     ASSERT_GT(home, 160);
     EXPECT_EQ(trace[home]["timeScale"], 1);
-    EXPECT_NE(Ui(trace.back(), "MainMenu/Levels/Playground"), kHidden);
+    EXPECT_NE(Ui(trace.back(), "MainMenu/Levels/Level1_1"), kHidden);
 }
 
 }  // namespace

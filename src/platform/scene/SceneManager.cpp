@@ -162,18 +162,20 @@ bool SceneManager::LoadSceneAsync(int buildIndex) {
     return LoadSceneAsync(e->name);
 }
 
-void SceneManager::ReloadActive() {
+bool SceneManager::ReloadActiveAsync() {
     auto& s = S();
-    if (s.activeIndex >= 0) {
-        LoadScene(s.activeIndex);
-        return;
+    if (s.activeIndex >= 0) return LoadSceneAsync(s.activeIndex);
+    if (s.activeFile.empty()) {
+        Log::Error("No active scene to load again");
+        return false;
     }
-    std::string file = s.activeFile, n = s.activeName;
-    World& world = World::Current();
-    world.AtEndOfFrame([&world, file, n] {
-        std::string error = LoadFileNow(world, file, n, -1);
-        if (!error.empty()) Log::Error(error);
-    });
+    World::Current().Module<SceneLoadModule>();
+    s.loading = true;
+    s.framesLeft = kAsyncFrames;
+    s.pendingFile = s.activeFile;
+    s.pendingName = s.activeName;
+    s.pendingIndex = -1;
+    return true;
 }
 
 bool SceneManager::IsLoading() { return S().loading; }

@@ -29,7 +29,9 @@ public:
     static bool LoadScene(int buildIndex);
     static bool LoadSceneAsync(const std::string& name);
     static bool LoadSceneAsync(int buildIndex);
-    static void ReloadActive();  // the active scene again, by its index or its file
+    // The active scene again, after the same frames as LoadSceneAsync: by its build index, or by
+    // its file for a map given by path. False (and an error logged) when no scene is active.
+    static bool ReloadActiveAsync();
     static bool IsLoading();
     static float LoadProgress();  // 0..1 of the async load under way
 
