@@ -13,22 +13,14 @@ strict=0
 grep -Eq '"(type|class)": *"Player"' "$map" 2>/dev/null && strict=1
 strict=${CINDER_WINDOW_STRICT:-$strict}
 
-tmp=$(mktemp -d)
-xpid=""; gpid=""
-cleanup() {
-  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
+window_test_begin
 
 for tool in xdotool import compare identify; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps-test.txt lists its package)"; exit 1; }
 done
 if [ ! -f "$map" ]; then echo "SKIP: no map to open ($map)"; exit 0; fi
 
-. "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
 start_xvfb "$tmp/xvfb.log"
 if [ -z "$display" ]; then echo "SKIP: no X server could be started (Xvfb missing or failing)"; exit 0; fi
 

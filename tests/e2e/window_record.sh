@@ -4,17 +4,9 @@
 # the same state at the same frame.
 set -u
 exe=$1; src=$2
-tmp=$(mktemp -d)
-xpid=""; gpid=""
-cleanup() {
-  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing (scripts/deps-test.txt lists its package)"; exit 1; }
 . "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
+window_test_begin
+command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing (scripts/deps-test.txt lists its package)"; exit 1; }
 start_xvfb "$tmp/xvfb.log"
 if [ -z "$display" ]; then echo "SKIP: no X server could be started (Xvfb missing or failing)"; exit 0; fi
 

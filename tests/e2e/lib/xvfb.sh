@@ -1,4 +1,19 @@
 # Shared by the window tests: a virtual X display of our own and the game's window on it.
+
+# window_test_begin: a scratch folder in tmp, and on exit the game (gpid) and the display (xpid)
+# stopped and the folder removed.
+window_test_begin() {
+  tmp=$(mktemp -d)
+  xpid=""; gpid=""
+  trap window_test_end EXIT
+}
+window_test_end() {
+  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+
 # start_xvfb: sets DISPLAY and xpid (empty DISPLAY: no X server could be started).
 start_xvfb() {
   local log=$1 fd="$1.display"
