@@ -48,6 +48,8 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 
 void World::Register(Behaviour& b) {
     behaviours_.push_back(&b);
+    for (auto& [type, t] : typeLists_)
+        if (t.is(&b)) t.list.push_back(&b);
     b.lateOrder_ = b.LateUpdateOrder();
     if (b.lateOrder_ != LateOrder::Move) lateGroups_ = true;
     updaters_.push_back(&b);
@@ -296,6 +298,7 @@ void World::RemoveDestroyed() {
             for (auto* m : moduleOrder_) m->BehaviourRemoved(*b);
         }
         std::erase_if(behaviours_, [](Behaviour* b) { return b->finalized_; });
+        for (auto& [type, t] : typeLists_) std::erase_if(t.list, [](Behaviour* b) { return b->finalized_; });
         std::erase_if(updaters_, [](Behaviour* b) { return b->finalized_; });
         std::erase_if(lateUpdaters_, [](Behaviour* b) { return b->finalized_; });
         std::erase_if(startQueue_, [](Behaviour* b) { return b->finalized_; });

@@ -60,19 +60,18 @@ public:
     bool Building() const { return building_ > 0; }
 
     // Finds over active objects (or all, when asked), in creation order.
+    // They walk a list kept per type asked for, so a find costs what it finds, not the whole level.
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
-        for (auto* b : behaviours_)
-            if (!b->destroyed_ && (includeInactive || b->owner_->ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(b)) return t;
+        for (auto* b : OfType<T>())
+            if (!b->destroyed_ && (includeInactive || b->owner_->ActiveInHierarchy())) return dynamic_cast<T*>(b);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto* b : behaviours_)
-            if (!b->destroyed_ && (includeInactive || b->owner_->ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+        for (auto* b : OfType<T>())
+            if (!b->destroyed_ && (includeInactive || b->owner_->ActiveInHierarchy())) out.push_back(dynamic_cast<T*>(b));
         return out;
     }
     // An active object by name, or by "A/B" path: the whole path from a root, else (the first in
@@ -143,6 +142,23 @@ private:
         double due;
     };
 
+    // Behaviours that are a T, in creation order; made on the first find for T, then kept up to
+    // date as behaviours come and go.
+    struct TypeList {
+        bool (*is)(const Behaviour*) = nullptr;
+        std::vector<Behaviour*> list;
+    };
+    template <class T>
+    const std::vector<Behaviour*>& OfType() const {
+        auto [it, made] = typeLists_.try_emplace(std::type_index(typeid(T)));
+        if (made) {
+            it->second.is = [](const Behaviour* b) { return dynamic_cast<const T*>(b) != nullptr; };
+            for (auto* b : behaviours_)
+                if (!b->finalized_ && it->second.is(b)) it->second.list.push_back(b);
+        }
+        return it->second.list;
+    }
+
     void Register(Behaviour& b);
     void Awaken(Behaviour& b);
     void NotifyActivation(SceneObject& obj, bool nowActive);
@@ -155,6 +171,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> owned_;  // every object, creation order
     std::vector<SceneObject*> objects_;              // the same, as plain pointers
     std::vector<Behaviour*> behaviours_;
+    mutable std::unordered_map<std::type_index, TypeList> typeLists_;
     std::vector<Behaviour*> updaters_;      // behaviours_ less those known to have no OnUpdate
     std::vector<Behaviour*> lateUpdaters_;  // and no OnLateUpdate
     bool pruneUpdaters_ = false;
