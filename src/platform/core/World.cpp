@@ -47,6 +47,8 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 }
 
 void World::Register(Behaviour& b) {
+    b.order_ = ++nextOrder_;
+    b.listed_ = true;
     behaviours_.push_back(&b);
     for (auto& [type, t] : typeLists_)
         if (t.is(&b)) t.list.push_back(&b);
@@ -131,11 +133,20 @@ void World::Step() {
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->BeginFrame();
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->PhysicsStep();
 
-    DrainStarts();
-    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
-        Behaviour* b = updaters_[i];
-        if (b->on_ && b->started_ && !b->destroyed_) b->OnUpdate();
+    if (Time::DeltaTime() != lastStep_) {
+        lastStep_ = Time::DeltaTime();
+        auto sleepers = suspended_;
+        for (auto* b : sleepers)
+            if (b->suspended_ && !b->destroyed_) b->OnTimeStepChange();
     }
+
+    DrainStarts();
+    pass_ = Pass::Update;
+    for (updateAt_ = 0, updateEnd_ = updaters_.size(); updateAt_ < updateEnd_; ++updateAt_) {
+        Behaviour* b = updaters_[updateAt_];
+        if (b->on_ && b->started_ && !b->destroyed_ && !b->suspended_) b->OnUpdate();
+    }
+    pass_ = Pass::After;
     RunScheduler();
 
     RunLateUpdates(LateOrder::Move);
@@ -145,7 +156,11 @@ void World::Step() {
     }
     if (pruneUpdaters_) {
         pruneUpdaters_ = false;
-        std::erase_if(updaters_, [](Behaviour* b) { return b->noUpdate_; });
+        std::erase_if(updaters_, [](Behaviour* b) {
+            bool out = b->noUpdate_ || b->suspended_;
+            if (out) b->listed_ = false;
+            return out;
+        });
         std::erase_if(lateUpdaters_, [](Behaviour* b) { return b->noLateUpdate_; });
     }
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->AfterLateUpdate();
@@ -159,6 +174,40 @@ void World::Step() {
     }
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->EndFrame();
     Time::EndFrame();
+    pass_ = Pass::Before;
+}
+
+void World::Suspend(Behaviour& b) {
+    if (b.suspended_ || b.noUpdate_ || b.finalized_) return;
+    b.suspended_ = true;
+    suspended_.push_back(&b);
+    pruneUpdaters_ = true;  // taken out of the list after this frame's passes
+}
+
+bool World::UpdateTurnAhead(const Behaviour& b) const {
+    if (pass_ != Pass::Update) return pass_ == Pass::Before;
+    auto at = std::lower_bound(updaters_.begin(), updaters_.end(), b.order_,
+                               [](const Behaviour* x, uint64_t o) { return x->order_ < o; });
+    return static_cast<size_t>(at - updaters_.begin()) > updateAt_;
+}
+
+bool World::Resume(Behaviour& b) {
+    bool ahead = UpdateTurnAhead(b);
+    if (!b.suspended_) return ahead;
+    b.suspended_ = false;
+    std::erase(suspended_, &b);
+    if (!b.listed_) {
+        auto at = std::lower_bound(updaters_.begin(), updaters_.end(), b.order_,
+                                   [](const Behaviour* x, uint64_t o) { return x->order_ < o; });
+        size_t i = static_cast<size_t>(at - updaters_.begin());
+        updaters_.insert(at, &b);
+        b.listed_ = true;
+        if (pass_ == Pass::Update && i <= updateEnd_) {
+            ++updateEnd_;
+            if (i <= updateAt_) ++updateAt_;  // the pass goes on after the behaviour running now
+        }
+    }
+    return ahead;
 }
 
 int World::StartRoutine(Behaviour& owner, Routine routine) {
@@ -300,6 +349,7 @@ void World::RemoveDestroyed() {
         std::erase_if(behaviours_, [](Behaviour* b) { return b->finalized_; });
         for (auto& [type, t] : typeLists_) std::erase_if(t.list, [](Behaviour* b) { return b->finalized_; });
         std::erase_if(updaters_, [](Behaviour* b) { return b->finalized_; });
+        if (!suspended_.empty()) std::erase_if(suspended_, [](Behaviour* b) { return b->finalized_; });
         std::erase_if(lateUpdaters_, [](Behaviour* b) { return b->finalized_; });
         std::erase_if(startQueue_, [](Behaviour* b) { return b->finalized_; });
         std::erase_if(awakeQueue_, [](Behaviour* b) { return b->finalized_; });

@@ -116,6 +116,9 @@ public:
     bool IsCallPending(const Behaviour& owner, std::string_view op) const;
     size_t RoutineCount() const { return routines_.size(); }
 
+    // Whether b's turn in the current frame's update pass is still to come.
+    bool UpdateTurnAhead(const Behaviour& b) const;
+
     int NextInstanceId() { return --nextInstanceId_; }
 
     // Objects moved since their SceneObject::WatchNextMove (handles: they may be gone since), in
@@ -160,6 +163,8 @@ private:
     }
 
     void Register(Behaviour& b);
+    void Suspend(Behaviour& b);
+    bool Resume(Behaviour& b);
     void Awaken(Behaviour& b);
     void NotifyActivation(SceneObject& obj, bool nowActive);
     void DrainStarts();
@@ -175,6 +180,12 @@ private:
     std::vector<Behaviour*> updaters_;      // behaviours_ less those known to have no OnUpdate
     std::vector<Behaviour*> lateUpdaters_;  // and no OnLateUpdate
     bool pruneUpdaters_ = false;
+    std::vector<Behaviour*> suspended_;  // out of updaters_ until they resume
+    enum class Pass : unsigned char { Before, Update, After };
+    Pass pass_ = Pass::Before;  // where the current frame stands in its update pass
+    size_t updateAt_ = 0, updateEnd_ = 0;  // the pass's cursor and end in updaters_
+    float lastStep_ = -1;  // the time step of the last frame
+    uint64_t nextOrder_ = 0;
     std::vector<Behaviour*> startQueue_;
     std::vector<Behaviour*> awakeQueue_;  // created while building
     std::vector<Task> routines_;
