@@ -11,6 +11,36 @@ namespace ch {
 namespace {
 World* gCurrent = nullptr;
 constexpr double kTimeEps = 1e-6;
+
+template <class T>
+auto* PtrOf(T* p) { return p; }
+template <class T>
+auto* PtrOf(const std::unique_ptr<T>& p) { return p.get(); }
+
+// Takes `gone` out of a list kept in creation order (by order_): each is found by a binary search
+// and only the list's tail moves, so a removal does not visit every object of the level. The same
+// moves as std::erase_if would make, in the same order.
+template <class T, class G, class Order>
+void EraseInOrder(std::vector<T>& list, const std::vector<G*>& gone, Order order) {
+    std::vector<size_t> at;
+    for (G* g : gone) {
+        auto it = std::lower_bound(list.begin(), list.end(), order(g),
+                                   [&](const T& x, uint64_t o) { return order(PtrOf(x)) < o; });
+        if (it != list.end() && PtrOf(*it) == g) at.push_back(static_cast<size_t>(it - list.begin()));
+    }
+    if (at.empty()) return;
+    std::sort(at.begin(), at.end());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    size_t w = at[0];
+    for (size_t r = at[0], j = 0; r < list.size(); ++r) {
+        if (j < at.size() && at[j] == r) {
+            ++j;
+            continue;
+        }
+        list[w++] = std::move(list[r]);
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(w), list.end());
+}
 }  // namespace
 
 World::World() : previous_(gCurrent) { gCurrent = this; }
@@ -41,6 +71,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     owned_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *owned_.back();
     objects_.push_back(&o);
+    o.order_ = ++nextOrder_;
     o.instanceId_ = NextInstanceId();
     if (parent) o.SetParent(parent, false);
     return o;
@@ -338,19 +369,22 @@ void World::RemoveDestroyed() {
                 b->OnDisable();
             }
         }
+        std::vector<Behaviour*> gone;
+        auto byOrder = [](const Behaviour* b) { return b->order_; };
         for (auto* b : behs) {
             if (b->finalized_) continue;
             b->finalized_ = true;
+            gone.push_back(b);
             if (b->created_) b->OnDestroy();
             StopRoutines(*b);
             CancelCalls(*b, {});
             for (auto* m : moduleOrder_) m->BehaviourRemoved(*b);
         }
-        std::erase_if(behaviours_, [](Behaviour* b) { return b->finalized_; });
-        for (auto& [type, t] : typeLists_) std::erase_if(t.list, [](Behaviour* b) { return b->finalized_; });
-        std::erase_if(updaters_, [](Behaviour* b) { return b->finalized_; });
+        EraseInOrder(behaviours_, gone, byOrder);
+        for (auto& [type, t] : typeLists_) EraseInOrder(t.list, gone, byOrder);
+        EraseInOrder(updaters_, gone, byOrder);
         if (!suspended_.empty()) std::erase_if(suspended_, [](Behaviour* b) { return b->finalized_; });
-        std::erase_if(lateUpdaters_, [](Behaviour* b) { return b->finalized_; });
+        EraseInOrder(lateUpdaters_, gone, byOrder);
         std::erase_if(startQueue_, [](Behaviour* b) { return b->finalized_; });
         std::erase_if(awakeQueue_, [](Behaviour* b) { return b->finalized_; });
         for (auto* o : objs) o->finalized_ = true;
@@ -359,8 +393,9 @@ void World::RemoveDestroyed() {
             if (!b->owner_->destroyed_) std::erase_if(b->owner_->behaviours_, [b](auto& p) { return p.get() == b; });
         for (auto* o : objs)
             if (o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o);
-        std::erase_if(objects_, [](SceneObject* o) { return o->finalized_; });
-        std::erase_if(owned_, [](auto& o) { return o->finalized_; });
+        auto objOrder = [](const SceneObject* o) { return o->order_; };
+        EraseInOrder(objects_, objs, objOrder);
+        EraseInOrder(owned_, objs, objOrder);
     }
     // Finished routines of removed owners.
     for (auto& t : routines_)
