@@ -194,6 +194,11 @@ void World::Step() {
         });
         std::erase_if(lateUpdaters_, [](Behaviour* b) { return b->noLateUpdate_; });
     }
+    if (gizmos_)
+        for (size_t i = 0; i < behaviours_.size(); ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b->on_ && b->started_ && !b->destroyed_) b->OnDrawGizmos();
+        }
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->AfterLateUpdate();
 
     RemoveDestroyed();

@@ -116,6 +116,10 @@ public:
     bool IsCallPending(const Behaviour& owner, std::string_view op) const;
     size_t RoutineCount() const { return routines_.size(); }
 
+    // While on, every running behaviour's OnDrawGizmos is called each frame (the debug view).
+    void ShowGizmos(bool on) { gizmos_ = on; }
+    bool GizmosShown() const { return gizmos_; }
+
     // Whether b's turn in the current frame's update pass is still to come.
     bool UpdateTurnAhead(const Behaviour& b) const;
 
@@ -202,6 +206,7 @@ private:
     int nextRoutineId_ = 0;
     int nextInstanceId_ = 0;
     bool dirty_ = false;  // something was destroyed: compact the lists
+    bool gizmos_ = false;
     bool lateGroups_ = false;  // some behaviour runs its late update after the Move group
 };
 
