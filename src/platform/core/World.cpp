@@ -81,8 +81,13 @@ void World::Register(Behaviour& b) {
     b.order_ = ++nextOrder_;
     b.listed_ = true;
     behaviours_.push_back(&b);
-    for (auto& [type, t] : typeLists_)
-        if (t.is(&b)) t.list.push_back(&b);
+    if (!typeLists_.empty()) {
+        auto [it, made] = listsOfType_.try_emplace(&typeid(b));
+        if (made)
+            for (auto& [type, t] : typeLists_)
+                if (t.is(&b)) it->second.push_back(&t);
+        for (TypeList* t : it->second) t->list.push_back(&b);
+    }
     b.lateOrder_ = b.LateUpdateOrder();
     if (b.lateOrder_ != LateOrder::Move) lateGroups_ = true;
     updaters_.push_back(&b);
@@ -386,7 +391,17 @@ void World::RemoveDestroyed() {
             for (auto* m : moduleOrder_) m->BehaviourRemoved(*b);
         }
         EraseInOrder(behaviours_, gone, byOrder);
-        for (auto& [type, t] : typeLists_) EraseInOrder(t.list, gone, byOrder);
+        if (!typeLists_.empty()) {
+            std::unordered_map<TypeList*, std::vector<Behaviour*>> from;
+            for (auto* b : gone) {
+                auto it = listsOfType_.find(&typeid(*b));
+                if (it != listsOfType_.end())
+                    for (TypeList* t : it->second) from[t].push_back(b);
+                else
+                    for (auto& [type, t] : typeLists_) from[&t].push_back(b);
+            }
+            for (auto& [t, bs] : from) EraseInOrder(t->list, bs, byOrder);
+        }
         EraseInOrder(updaters_, gone, byOrder);
         if (!suspended_.empty()) std::erase_if(suspended_, [](Behaviour* b) { return b->finalized_; });
         EraseInOrder(lateUpdaters_, gone, byOrder);

@@ -159,6 +159,7 @@ private:
     const std::vector<Behaviour*>& OfType() const {
         auto [it, made] = typeLists_.try_emplace(std::type_index(typeid(T)));
         if (made) {
+            listsOfType_.clear();
             it->second.is = [](const Behaviour* b) { return dynamic_cast<const T*>(b) != nullptr; };
             for (auto* b : behaviours_)
                 if (!b->finalized_ && it->second.is(b)) it->second.list.push_back(b);
@@ -181,6 +182,8 @@ private:
     std::vector<SceneObject*> objects_;              // the same, as plain pointers
     std::vector<Behaviour*> behaviours_;
     mutable std::unordered_map<std::type_index, TypeList> typeLists_;
+    // The lists a behaviour of each class goes in, worked out for the first one of the class.
+    mutable std::unordered_map<const std::type_info*, std::vector<TypeList*>> listsOfType_;
     std::vector<Behaviour*> updaters_;      // behaviours_ less those known to have no OnUpdate
     std::vector<Behaviour*> lateUpdaters_;  // and no OnLateUpdate
     bool pruneUpdaters_ = false;
