@@ -48,8 +48,7 @@ void Block::OnCreate() {
     currentHitLeft = std::max(maxHit, 1);
 }
 
-void Block::OnUpdate() {
-    if (!Physics2D::DebugDraw()) return;
+void Block::OnDrawGizmos() {
     // The circle in which enemies count as standing on the block.
     constexpr int kSegments = 16;
     const Vec2 c = SpawnPosition();

@@ -41,7 +41,7 @@ public:
     int HitsLeft() const { return currentHitLeft; }
 
     void OnCreate() override;
-    void OnUpdate() override;
+    void OnDrawGizmos() override;
     void OnTriggerEnter(Collider& other) override;
     void OnPlayerRespawnInThisCheckPoint(CheckPoint& checkpoint, Player& player) override;
     void ReportObject(nlohmann::json& entry) const override;

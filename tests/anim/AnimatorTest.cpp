@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -181,6 +182,77 @@ TEST(AnimatorControllerTest, ShippedStateMachinesLoad) {
         ++count;
     }
     if (count == 0) GTEST_SKIP() << "no .anim.json under data/sprites yet";
+}
+
+// An animator waiting in a looping state leaves the update pass; what it shows and reports, and the
+// frame in which a trigger takes it on, match an animator kept in the pass by a parameter that
+// changes every frame: set by a behaviour before it in the pass and by one after it, across a
+// change of time scale.
+TEST(AnimatorIdleTest, IdleAnimatorMatchesOneThatKeepsUpdating) {
+    const char* machine = R"({
+      "sheet": "frames.json",
+      "parameters": {"go": "trigger", "noise": 0},
+      "default": "walk",
+      "states": {"walk": {"clip": "walk"}, "attack": {"clip": "attack"}},
+      "transitions": [
+        {"from": "*", "to": "attack", "when": "go"},
+        {"from": "attack", "to": "walk", "exitTime": 1}
+      ]
+    })";
+    class Poker final : public Behaviour {
+    public:
+        Animator* anim = nullptr;
+        std::vector<int64_t> at;  // frames at which to set the trigger
+        bool noise = false;
+        void OnUpdate() override {
+            int64_t f = Time::FrameCount();
+            if (noise) anim->SetFloat("noise", static_cast<float>(f));
+            if (std::find(at.begin(), at.end(), f) != at.end()) anim->SetTrigger("go");
+        }
+    };
+    struct Sample {
+        std::string state;
+        int frame;
+        float time;
+        bool operator==(const Sample&) const = default;
+    };
+    auto run = [&](bool keepAwake, int& idleFrames) {
+        Time::Reset();
+        World world;
+        auto& before = world.CreateObject("before").AddBehaviour<Poker>();
+        auto& hero = world.CreateObject("hero");
+        auto& renderer = hero.AddBehaviour<SpriteRenderer>();
+        auto& anim = hero.AddBehaviour<Animator>();
+        anim.SetController(AnimatorController::Parse(machine, kFolder));
+        auto& after = world.CreateObject("after").AddBehaviour<Poker>();
+        before.anim = after.anim = &anim;
+        before.at = {150, 420};
+        after.at = {300};
+        after.noise = keepAwake;
+        std::vector<Sample> out;
+        for (int i = 0; i < 600; ++i) {
+            if (i == 380) Time::SetTimeScale(0.5f);
+            world.Step();
+            if (anim.Idle()) ++idleFrames;
+            out.push_back({std::string(anim.CurrentStateName()), anim.CurrentFrame(), anim.NormalizedTime()});
+            if (!anim.Idle()) EXPECT_EQ(renderer.sprite.frame, anim.CurrentFrame()) << "frame " << i;
+        }
+        Time::Reset();
+        return out;
+    };
+    int awakeIdle = 0, idle = 0;
+    auto reference = run(true, awakeIdle);
+    auto lazy = run(false, idle);
+    EXPECT_EQ(awakeIdle, 0);
+    EXPECT_GT(idle, 400) << "idle in walk between the attacks";
+    ASSERT_EQ(lazy.size(), reference.size());
+    for (size_t i = 0; i < lazy.size(); ++i)
+        ASSERT_EQ(lazy[i], reference[i]) << "frame " << i << ": " << lazy[i].state << " " << lazy[i].frame << " "
+                                         << lazy[i].time << " against " << reference[i].state << " "
+                                         << reference[i].frame << " " << reference[i].time;
+    EXPECT_EQ(reference[150].state, "attack") << "set before its turn: taken in the same frame";
+    EXPECT_EQ(reference[300].state, "walk");
+    EXPECT_EQ(reference[301].state, "attack") << "set after its turn: taken in the next frame";
 }
 
 }  // namespace

@@ -276,5 +276,76 @@ TEST_F(LifecycleTest, KeptObjectsSurviveClearScene) {
     EXPECT_EQ(world.Objects()[0]->name, "keep");
 }
 
+// Finds keep creation order and follow behaviours added and removed after the first find, also
+// through a base class; so does the object list when objects go from its middle.
+TEST_F(LifecycleTest, FindsFollowBehavioursThatComeAndGo) {
+    auto labels = [&](bool includeInactive = false) {
+        std::vector<std::string> out;
+        for (auto* r : world.FindAll<Recorder>(includeInactive)) out.push_back(r->label);
+        return out;
+    };
+    std::vector<Recorder*> rs;
+    for (int i = 0; i < 4; ++i) rs.push_back(&Make("r" + std::to_string(i)));
+    EXPECT_EQ(labels(), (std::vector<std::string>{"r0", "r1", "r2", "r3"}));
+    world.Destroy(rs[1]->Owner());
+    rs[2]->Owner().SetActive(false);
+    Make("r4");
+    world.Step();
+    EXPECT_EQ(labels(), (std::vector<std::string>{"r0", "r3", "r4"}));
+    EXPECT_EQ(labels(true), (std::vector<std::string>{"r0", "r2", "r3", "r4"}));
+    EXPECT_EQ(world.FindFirst<Behaviour>(), rs[0]);
+    world.Destroy(rs[0]->Owner());
+    world.Destroy(rs[3]->Owner());
+    world.Step();
+    EXPECT_EQ(world.FindFirst<Recorder>()->label, "r4");
+    std::vector<std::string> names;
+    for (auto* o : world.Objects()) names.push_back(o->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"r2", "r4"}));
+}
+
+// A behaviour that leaves the update pass comes back in its creation-order place: woken by one
+// that runs before it, it still runs in that frame; woken by one after it, from the next frame on;
+// the others run once each either way.
+TEST_F(LifecycleTest, SuspendedBehaviourResumesInItsPlace) {
+    class Sleeper final : public Behaviour {
+    public:
+        bool sleep = false;
+        void OnUpdate() override {
+            gEvents.push_back("s.update");
+            if (sleep) SuspendUpdates();
+        }
+        bool Wake() { return ResumeUpdates(); }
+    };
+    auto& a = Make("a");
+    auto& s = world.CreateObject("s").AddBehaviour<Sleeper>();
+    auto& b = Make("b");
+    auto frame = [&] {
+        gEvents.clear();
+        world.Step();
+        std::vector<std::string> updates;
+        for (auto& e : gEvents)
+            if (e.ends_with(".update")) updates.push_back(e);
+        return updates;
+    };
+    const std::vector<std::string> all{"a.update", "s.update", "b.update"}, without{"a.update", "b.update"};
+    frame();
+    s.sleep = true;
+    EXPECT_EQ(frame(), all);
+    EXPECT_EQ(frame(), without);
+    bool ahead = false;
+    a.onUpdate = [&](Recorder&) { ahead = s.Wake(); };
+    EXPECT_EQ(frame(), all);
+    EXPECT_TRUE(ahead);
+    a.onUpdate = nullptr;
+    EXPECT_EQ(frame(), without);
+    b.onUpdate = [&](Recorder&) { ahead = s.Wake(); };
+    EXPECT_EQ(frame(), without);
+    EXPECT_FALSE(ahead);
+    b.onUpdate = nullptr;
+    s.sleep = false;
+    EXPECT_EQ(frame(), all);
+    EXPECT_EQ(frame(), all);
+}
+
 }  // namespace
 }  // namespace ch

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/core/World.hpp"
 #include "platform/render/Drawable.hpp"
 #include "platform/render/SpriteSheet.hpp"
 
@@ -27,6 +28,7 @@ void Animator::OnCreate() {
 }
 
 void Animator::SetController(std::shared_ptr<AnimatorController> c) {
+    Wake();
     ctl_ = std::move(c);
     params_.clear();
     state_ = -1;
@@ -56,10 +58,17 @@ const Animator::Param* Animator::FindParam(std::string_view name) const {
     return nullptr;
 }
 
-void Animator::SetBool(std::string_view name, bool value) { FindParam(name, AnimParamType::Bool, true)->value = value ? 1.f : 0.f; }
-void Animator::SetFloat(std::string_view name, float value) { FindParam(name, AnimParamType::Float, true)->value = value; }
-void Animator::SetTrigger(std::string_view name) { FindParam(name, AnimParamType::Trigger, true)->value = 1; }
-void Animator::ResetTrigger(std::string_view name) { FindParam(name, AnimParamType::Trigger, true)->value = 0; }
+void Animator::SetParam(std::string_view name, AnimParamType type, float value) {
+    Param* p = FindParam(name, type, true);
+    if (p->value == value) return;  // nothing that could change: an idle animator stays so
+    Wake();
+    p->value = value;
+}
+
+void Animator::SetBool(std::string_view name, bool value) { SetParam(name, AnimParamType::Bool, value ? 1.f : 0.f); }
+void Animator::SetFloat(std::string_view name, float value) { SetParam(name, AnimParamType::Float, value); }
+void Animator::SetTrigger(std::string_view name) { SetParam(name, AnimParamType::Trigger, 1); }
+void Animator::ResetTrigger(std::string_view name) { SetParam(name, AnimParamType::Trigger, 0); }
 bool Animator::GetBool(std::string_view name) const {
     auto* p = FindParam(name);
     return p && p->value != 0;
@@ -72,6 +81,7 @@ bool Animator::IsTriggerSet(std::string_view name) const { return GetBool(name);
 bool Animator::HasParameter(std::string_view name) const { return FindParam(name) != nullptr; }
 
 bool Animator::Play(std::string_view state) {
+    Wake();
     int s = ctl_ ? ctl_->FindState(state) : -1;
     if (s < 0) {
         Log::Warning("Animator of '{}' has no state '{}'", Owner().name, state);
@@ -83,6 +93,7 @@ bool Animator::Play(std::string_view state) {
 }
 
 void Animator::Rewind() {
+    Wake();
     if (!ctl_) return;
     for (auto& p : params_)
         for (auto& d : ctl_->params)
@@ -134,20 +145,25 @@ float Animator::CurrentStateLength() const {
 float Animator::NormalizedTime() const {
     if (!ctl_ || state_ < 0) return 0;
     float len = clip_ ? clip_->Length() : ctl_->states[state_].length;
-    return len > 0 ? time_ / len : 0;
+    float t = Idle() ? TimeAfter(IdleFrames()) : time_;
+    return len > 0 ? t / len : 0;
+}
+
+bool Animator::Holds(const AnimCondition& c) const {
+    float v = params_[c.param].value;
+    switch (c.op) {
+        case AnimCondition::Op::True: return v != 0;
+        case AnimCondition::Op::False: return v == 0;
+        case AnimCondition::Op::Greater: return v > c.value;
+        case AnimCondition::Op::Less: return v < c.value;
+    }
+    return true;
 }
 
 bool Animator::Holds(const AnimTransition& t) const {
     if (t.exitTime >= 0 && NormalizedTime() + kFrameTolerance < t.exitTime) return false;
-    for (auto& c : t.conditions) {
-        float v = params_[c.param].value;
-        switch (c.op) {
-            case AnimCondition::Op::True: if (v == 0) return false; break;
-            case AnimCondition::Op::False: if (v != 0) return false; break;
-            case AnimCondition::Op::Greater: if (!(v > c.value)) return false; break;
-            case AnimCondition::Op::Less: if (!(v < c.value)) return false; break;
-        }
-    }
+    for (auto& c : t.conditions)
+        if (!Holds(c)) return false;
     return true;
 }
 
@@ -180,6 +196,7 @@ void Animator::FireEvents(float from, float to) {
 }
 
 void Animator::Advance(float dt) {
+    if (Idle()) Wake();
     if (!ctl_ || state_ < 0) return;
     ResolveClip();
     const AnimTransition* taken = nullptr;
@@ -217,7 +234,89 @@ AnimTarget* Animator::Target() {
     return targetOwner_ ? target_ : nullptr;
 }
 
-void Animator::OnUpdate() { Advance((unscaled ? Time::UnscaledDeltaTime() : Time::DeltaTime()) * speed); }
+void Animator::OnUpdate() {
+    float dt = (unscaled ? Time::UnscaledDeltaTime() : Time::DeltaTime()) * speed;
+    Advance(dt);
+    // A while quiet first, so that an animator whose parameters keep changing stays in the pass.
+    constexpr int kQuietFrames = 30;
+    if (!CanIdle()) {
+        quiet_ = 0;
+        return;
+    }
+    if (++quiet_ < kQuietFrames) return;
+    const AnimState& s = ctl_->states[state_];
+    idleStep_ = std::max(dt * s.speed, 0.f);
+    idleFrame_ = Time::FrameCount();
+    if (clip_ && clip_->frames.size() > 1 && (s.loop < 0 ? clip_->loop : s.loop == 1)) {
+        // The frames go on moving: the renderer works them out when drawn.
+        double now = unscaled ? Time::UnscaledTime() : Time::GameTime();
+        float rate = std::max(speed * s.speed, 0.f);
+        if (!Target() || !Target()->SetAnimatedLoop(drawSheet_, ctl_->sheetPath, s.clip, time_, now, rate, unscaled)) return;
+    }
+    SuspendUpdates();
+}
+
+void Animator::OnDisable() { Wake(); }
+
+bool Animator::CanIdle() {
+    if (!ctl_ || state_ < 0 || ctl_->usesOffset || ctl_->usesScale || ctl_->usesAlpha) return false;
+    const AnimState& s = ctl_->states[state_];
+    if (!s.events.empty()) return false;
+    // Only a parameter's change may take a transition: each has a condition that fails now.
+    for (auto& t : ctl_->transitions) {
+        if (t.from != -1 && t.from != state_) continue;
+        if (t.from == -1 && t.to == state_ && !t.restart) continue;
+        if (std::all_of(t.conditions.begin(), t.conditions.end(), [this](auto& c) { return Holds(c); })) return false;
+    }
+    bool loop = s.loop < 0 ? (clip_ && clip_->loop) : s.loop == 1;
+    if (!clip_ || clip_->frames.size() <= 1 || loop) return true;
+    return time_ >= clip_->Length();  // played to its end: the last frame stays
+}
+
+float Animator::TimeAfter(int64_t frames) const {
+    // The same sums the frames would have made one by one.
+    const AnimState& s = ctl_->states[state_];
+    float len = clip_ ? clip_->Length() : s.length;
+    bool loop = s.loop < 0 ? (clip_ && clip_->loop) : s.loop == 1;
+    float t = time_;
+    for (int64_t i = 0; i < frames; ++i) {
+        t += idleStep_;
+        if (!loop && t > len) t = len;
+    }
+    return t;
+}
+
+int Animator::FrameAt(float time) const {
+    if (!clip_ || clip_->frames.empty()) return frame_;
+    const AnimState& s = ctl_->states[state_];
+    bool loop = s.loop < 0 ? clip_->loop : s.loop == 1;
+    int n = static_cast<int>(clip_->frames.size());
+    int i = static_cast<int>(std::floor(time * clip_->fps + kFrameTolerance));
+    i = loop ? i % n : std::min(i, n - 1);
+    return clip_->frames[std::max(i, 0)];
+}
+
+int Animator::CurrentFrame() const {
+    return Idle() && ctl_ && state_ >= 0 ? FrameAt(TimeAfter(IdleFrames())) : frame_;
+}
+
+int64_t Animator::IdleFrames() const {
+    // Up to this frame if its turn in the update pass is over, else up to the one before.
+    return Time::FrameCount() - idleFrame_ - (GetWorld().UpdateTurnAhead(*this) ? 1 : 0);
+}
+
+void Animator::Wake() {
+    quiet_ = 0;
+    if (!Idle()) return;
+    int64_t skipped = ctl_ && state_ >= 0 ? IdleFrames() : 0;
+    ResumeUpdates();
+    if (skipped > 0) {
+        prev_ = TimeAfter(skipped - 1);
+        time_ = TimeAfter(skipped);
+        fresh_ = false;
+    }
+    Apply();  // the frame as the last skipped one had it, and the renderer's loop ends
+}
 
 void Animator::Apply() {
     if (!ctl_ || state_ < 0) return;

@@ -4,7 +4,11 @@
 // any state first, then those of the current state, in file order; a trigger is used up by the
 // transition it fires), the state's time advances, events due in that span call their operation
 // on the object's behaviours (once per pass through the clip), and the frame shown by the
-// object's SpriteRenderer is set.
+// object's SpriteRenderer is set. An animator whose state can change only when a parameter does,
+// with no events and nothing but the frame moving, leaves the update pass until then (a sprite
+// renderer then works the looping frames out when drawn), so idle objects cost nothing per frame;
+// `speed` is read when it goes idle.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +30,8 @@ public:
 
     void OnCreate() override;
     void OnUpdate() override;
+    void OnDisable() override;
+    void OnTimeStepChange() override { Wake(); }
 
     void SetController(std::shared_ptr<AnimatorController> c);
 
@@ -49,7 +55,8 @@ public:
     float CurrentStateLength() const;
     // Passes through the current state so far: 0.5 halfway through the first, 1.5 into the second.
     float NormalizedTime() const;
-    int CurrentFrame() const { return frame_; }  // the sheet frame shown
+    int CurrentFrame() const;  // the sheet frame shown
+    bool Idle() const { return UpdatesSuspended(); }  // out of the update pass until something changes
 
     // Advances by dt seconds of animation time (what OnUpdate does with the frame's time).
     void Advance(float dt);
@@ -61,13 +68,20 @@ private:
         float value;
     };
     Param* FindParam(std::string_view name, AnimParamType type, bool warn);
+    void SetParam(std::string_view name, AnimParamType type, float value);
     const Param* FindParam(std::string_view name) const;
     void Enter(int state);
     void ResolveClip();
     bool Holds(const AnimTransition& t) const;
+    bool Holds(const AnimCondition& c) const;
     void FireEvents(float from, float to);
     void Apply();
     AnimTarget* Target();  // the renderer or image on this object, or null
+    bool CanIdle();
+    void Wake();
+    int64_t IdleFrames() const;  // frames skipped so far
+    float TimeAfter(int64_t frames) const;  // time_ once that many idle frames are counted
+    int FrameAt(float time) const;
 
     std::shared_ptr<AnimatorController> ctl_;
     std::vector<Param> params_;
@@ -85,6 +99,9 @@ private:
     float baseAlpha_ = 1;
     Ref<Behaviour> targetOwner_;    // the target as a behaviour: while it lives, target_ is valid
     AnimTarget* target_ = nullptr;
+    int quiet_ = 0;          // frames in a row that could have been idle
+    int64_t idleFrame_ = 0;  // the last frame advanced before going idle
+    float idleStep_ = 0;     // clip seconds each idle frame adds
 };
 
 }  // namespace ch

@@ -30,6 +30,9 @@ void Behaviour::NoUpdate() {
     GetWorld().pruneUpdaters_ = true;
 }
 
+void Behaviour::SuspendUpdates() { GetWorld().Suspend(*this); }
+bool Behaviour::ResumeUpdates() { return GetWorld().Resume(*this); }
+
 void Behaviour::NoLateUpdate() {
     noLateUpdate_ = true;
     GetWorld().pruneUpdaters_ = true;

@@ -9,6 +9,7 @@
 //   OnDisable     each time it stops being active and enabled
 //   OnDestroy     once, when removed at the end of the frame it was destroyed in
 // Trigger and collision hooks come from the physics layer during the physics step.
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -52,6 +53,12 @@ public:
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(Collider& /*other*/) {}
     virtual void OnCollisionExit(Collider& /*other*/) {}
+    // Debug drawing (Physics2D::DrawRay) of what this behaviour checks, once a frame after the late
+    // updates while the game shows its debug lines; nothing is asked otherwise.
+    virtual void OnDrawGizmos() {}
+    // Heard while updates are suspended, at the start of a frame whose time step differs from the
+    // last one (a pause, slow motion): a behaviour that counts the frames it skipped resumes here.
+    virtual void OnTimeStepChange() {}
 
     // A few fields of this behaviour's own for the object's entry in the headless state object
     // (--objects): an enemy its `dead`, a block its `hitsLeft`. Called only while reporting.
@@ -89,6 +96,14 @@ public:
     void CancelAllCalls();
     bool IsCallPending(std::string_view operation) const;
 
+protected:
+    // A behaviour whose OnUpdate would change nothing for a while leaves the frame's update pass
+    // (an idle animation), so that waiting costs nothing per frame, and comes back in its place.
+    // ResumeUpdates tells whether its turn in the current frame's pass is still to come.
+    void SuspendUpdates();
+    bool ResumeUpdates();
+    bool UpdatesSuspended() const { return suspended_; }
+
 private:
     friend class SceneObject;
     friend class World;
@@ -106,6 +121,9 @@ private:
     bool noUpdate_ = false;      // OnUpdate not overridden
     bool noLateUpdate_ = false;  // OnLateUpdate not overridden
     bool noTriggerStay_ = false;  // OnTriggerStay not overridden
+    bool suspended_ = false;      // out of the update pass (SuspendUpdates)
+    bool listed_ = false;         // in the World's update list
+    uint64_t order_ = 0;          // creation order in the World
     mutable const TypeInfo* type_ = nullptr;
 };
 

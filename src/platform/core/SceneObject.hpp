@@ -1,6 +1,7 @@
 #pragma once
 // A node of the scene: name, tag, layer, active flag, parent and children, transform, behaviours.
 // Owned by the World; create with World::CreateObject or a template, remove with World::Destroy.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -127,6 +128,7 @@ private:
     bool finalized_ = false;
     bool watchMoves_ = false;
     int instanceId_ = 0;
+    uint64_t order_ = 0;  // creation order in the World
 };
 
 }  // namespace ch

@@ -1,5 +1,6 @@
 #include "platform/core/TypeRegistry.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -243,7 +244,8 @@ std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     return out;
 }
 
-std::vector<std::string> SetFields(Behaviour& b, const Json& fields, LoadContext& ctx) {
+std::vector<std::string> SetFields(Behaviour& b, const Json& fields, LoadContext& ctx,
+                                   std::initializer_list<std::string_view> skip) {
     std::vector<std::string> errors;
     const TypeInfo* type = b.Type();
     if (!fields.is_object()) {
@@ -251,6 +253,7 @@ std::vector<std::string> SetFields(Behaviour& b, const Json& fields, LoadContext
         return errors;
     }
     for (auto& [name, value] : fields.items()) {
+        if (std::find(skip.begin(), skip.end(), name) != skip.end()) continue;
         const FieldInfo* f = type ? type->FindField(name) : nullptr;
         if (!f) {
             errors.push_back("field '" + name + "': unknown field of " + (type ? type->name : std::string("this behaviour")));

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <map>
 #include <string>
@@ -315,7 +316,9 @@ private:
     static void ChRegister_##T([[maybe_unused]] ::ch::TypeBuilder<T>& t)
 
 // Sets every field present in json (an object of field names) on b; returns one message per
-// fault ("field: what"); fields not present keep their defaults.
-std::vector<std::string> SetFields(Behaviour& b, const Json& fields, LoadContext& ctx);
+// fault ("field: what"); fields not present keep their defaults. Entries named in `skip` are not
+// fields (a component's "type"), left out without copying the object.
+std::vector<std::string> SetFields(Behaviour& b, const Json& fields, LoadContext& ctx,
+                                   std::initializer_list<std::string_view> skip = {});
 
 }  // namespace ch

@@ -11,6 +11,36 @@ namespace ch {
 namespace {
 World* gCurrent = nullptr;
 constexpr double kTimeEps = 1e-6;
+
+template <class T>
+auto* PtrOf(T* p) { return p; }
+template <class T>
+auto* PtrOf(const std::unique_ptr<T>& p) { return p.get(); }
+
+// Takes `gone` out of a list kept in creation order (by order_): each is found by a binary search
+// and only the list's tail moves, so a removal does not visit every object of the level. The same
+// moves as std::erase_if would make, in the same order.
+template <class T, class G, class Order>
+void EraseInOrder(std::vector<T>& list, const std::vector<G*>& gone, Order order) {
+    std::vector<size_t> at;
+    for (G* g : gone) {
+        auto it = std::lower_bound(list.begin(), list.end(), order(g),
+                                   [&](const T& x, uint64_t o) { return order(PtrOf(x)) < o; });
+        if (it != list.end() && PtrOf(*it) == g) at.push_back(static_cast<size_t>(it - list.begin()));
+    }
+    if (at.empty()) return;
+    std::sort(at.begin(), at.end());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    size_t w = at[0];
+    for (size_t r = at[0], j = 0; r < list.size(); ++r) {
+        if (j < at.size() && at[j] == r) {
+            ++j;
+            continue;
+        }
+        list[w++] = std::move(list[r]);
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(w), list.end());
+}
 }  // namespace
 
 World::World() : previous_(gCurrent) { gCurrent = this; }
@@ -41,13 +71,23 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     owned_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *owned_.back();
     objects_.push_back(&o);
+    o.order_ = ++nextOrder_;
     o.instanceId_ = NextInstanceId();
     if (parent) o.SetParent(parent, false);
     return o;
 }
 
 void World::Register(Behaviour& b) {
+    b.order_ = ++nextOrder_;
+    b.listed_ = true;
     behaviours_.push_back(&b);
+    if (!typeLists_.empty()) {
+        auto [it, made] = listsOfType_.try_emplace(&typeid(b));
+        if (made)
+            for (auto& [type, t] : typeLists_)
+                if (t.is(&b)) it->second.push_back(&t);
+        for (TypeList* t : it->second) t->list.push_back(&b);
+    }
     b.lateOrder_ = b.LateUpdateOrder();
     if (b.lateOrder_ != LateOrder::Move) lateGroups_ = true;
     updaters_.push_back(&b);
@@ -129,11 +169,20 @@ void World::Step() {
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->BeginFrame();
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->PhysicsStep();
 
-    DrainStarts();
-    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
-        Behaviour* b = updaters_[i];
-        if (b->on_ && b->started_ && !b->destroyed_) b->OnUpdate();
+    if (Time::DeltaTime() != lastStep_) {
+        lastStep_ = Time::DeltaTime();
+        auto sleepers = suspended_;
+        for (auto* b : sleepers)
+            if (b->suspended_ && !b->destroyed_) b->OnTimeStepChange();
     }
+
+    DrainStarts();
+    pass_ = Pass::Update;
+    for (updateAt_ = 0, updateEnd_ = updaters_.size(); updateAt_ < updateEnd_; ++updateAt_) {
+        Behaviour* b = updaters_[updateAt_];
+        if (b->on_ && b->started_ && !b->destroyed_ && !b->suspended_) b->OnUpdate();
+    }
+    pass_ = Pass::After;
     RunScheduler();
 
     RunLateUpdates(LateOrder::Move);
@@ -143,9 +192,18 @@ void World::Step() {
     }
     if (pruneUpdaters_) {
         pruneUpdaters_ = false;
-        std::erase_if(updaters_, [](Behaviour* b) { return b->noUpdate_; });
+        std::erase_if(updaters_, [](Behaviour* b) {
+            bool out = b->noUpdate_ || b->suspended_;
+            if (out) b->listed_ = false;
+            return out;
+        });
         std::erase_if(lateUpdaters_, [](Behaviour* b) { return b->noLateUpdate_; });
     }
+    if (gizmos_)
+        for (size_t i = 0; i < behaviours_.size(); ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b->on_ && b->started_ && !b->destroyed_) b->OnDrawGizmos();
+        }
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->AfterLateUpdate();
 
     RemoveDestroyed();
@@ -157,6 +215,40 @@ void World::Step() {
     }
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->EndFrame();
     Time::EndFrame();
+    pass_ = Pass::Before;
+}
+
+void World::Suspend(Behaviour& b) {
+    if (b.suspended_ || b.noUpdate_ || b.finalized_) return;
+    b.suspended_ = true;
+    suspended_.push_back(&b);
+    pruneUpdaters_ = true;  // taken out of the list after this frame's passes
+}
+
+bool World::UpdateTurnAhead(const Behaviour& b) const {
+    if (pass_ != Pass::Update) return pass_ == Pass::Before;
+    auto at = std::lower_bound(updaters_.begin(), updaters_.end(), b.order_,
+                               [](const Behaviour* x, uint64_t o) { return x->order_ < o; });
+    return static_cast<size_t>(at - updaters_.begin()) > updateAt_;
+}
+
+bool World::Resume(Behaviour& b) {
+    bool ahead = UpdateTurnAhead(b);
+    if (!b.suspended_) return ahead;
+    b.suspended_ = false;
+    std::erase(suspended_, &b);
+    if (!b.listed_) {
+        auto at = std::lower_bound(updaters_.begin(), updaters_.end(), b.order_,
+                                   [](const Behaviour* x, uint64_t o) { return x->order_ < o; });
+        size_t i = static_cast<size_t>(at - updaters_.begin());
+        updaters_.insert(at, &b);
+        b.listed_ = true;
+        if (pass_ == Pass::Update && i <= updateEnd_) {
+            ++updateEnd_;
+            if (i <= updateAt_) ++updateAt_;  // the pass goes on after the behaviour running now
+        }
+    }
+    return ahead;
 }
 
 int World::StartRoutine(Behaviour& owner, Routine routine) {
@@ -287,17 +379,32 @@ void World::RemoveDestroyed() {
                 b->OnDisable();
             }
         }
+        std::vector<Behaviour*> gone;
+        auto byOrder = [](const Behaviour* b) { return b->order_; };
         for (auto* b : behs) {
             if (b->finalized_) continue;
             b->finalized_ = true;
+            gone.push_back(b);
             if (b->created_) b->OnDestroy();
             StopRoutines(*b);
             CancelCalls(*b, {});
             for (auto* m : moduleOrder_) m->BehaviourRemoved(*b);
         }
-        std::erase_if(behaviours_, [](Behaviour* b) { return b->finalized_; });
-        std::erase_if(updaters_, [](Behaviour* b) { return b->finalized_; });
-        std::erase_if(lateUpdaters_, [](Behaviour* b) { return b->finalized_; });
+        EraseInOrder(behaviours_, gone, byOrder);
+        if (!typeLists_.empty()) {
+            std::unordered_map<TypeList*, std::vector<Behaviour*>> from;
+            for (auto* b : gone) {
+                auto it = listsOfType_.find(&typeid(*b));
+                if (it != listsOfType_.end())
+                    for (TypeList* t : it->second) from[t].push_back(b);
+                else
+                    for (auto& [type, t] : typeLists_) from[&t].push_back(b);
+            }
+            for (auto& [t, bs] : from) EraseInOrder(t->list, bs, byOrder);
+        }
+        EraseInOrder(updaters_, gone, byOrder);
+        if (!suspended_.empty()) std::erase_if(suspended_, [](Behaviour* b) { return b->finalized_; });
+        EraseInOrder(lateUpdaters_, gone, byOrder);
         std::erase_if(startQueue_, [](Behaviour* b) { return b->finalized_; });
         std::erase_if(awakeQueue_, [](Behaviour* b) { return b->finalized_; });
         for (auto* o : objs) o->finalized_ = true;
@@ -306,8 +413,9 @@ void World::RemoveDestroyed() {
             if (!b->owner_->destroyed_) std::erase_if(b->owner_->behaviours_, [b](auto& p) { return p.get() == b; });
         for (auto* o : objs)
             if (o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o);
-        std::erase_if(objects_, [](SceneObject* o) { return o->finalized_; });
-        std::erase_if(owned_, [](auto& o) { return o->finalized_; });
+        auto objOrder = [](const SceneObject* o) { return o->order_; };
+        EraseInOrder(objects_, objs, objOrder);
+        EraseInOrder(owned_, objs, objOrder);
     }
     // Finished routines of removed owners.
     for (auto& t : routines_)

@@ -60,19 +60,18 @@ public:
     bool Building() const { return building_ > 0; }
 
     // Finds over active objects (or all, when asked), in creation order.
+    // They walk a list kept per type asked for, so a find costs what it finds, not the whole level.
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
-        for (auto* b : behaviours_)
-            if (!b->destroyed_ && (includeInactive || b->owner_->ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(b)) return t;
+        for (auto* b : OfType<T>())
+            if (!b->destroyed_ && (includeInactive || b->owner_->ActiveInHierarchy())) return dynamic_cast<T*>(b);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto* b : behaviours_)
-            if (!b->destroyed_ && (includeInactive || b->owner_->ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+        for (auto* b : OfType<T>())
+            if (!b->destroyed_ && (includeInactive || b->owner_->ActiveInHierarchy())) out.push_back(dynamic_cast<T*>(b));
         return out;
     }
     // An active object by name, or by "A/B" path: the whole path from a root, else (the first in
@@ -117,6 +116,13 @@ public:
     bool IsCallPending(const Behaviour& owner, std::string_view op) const;
     size_t RoutineCount() const { return routines_.size(); }
 
+    // While on, every running behaviour's OnDrawGizmos is called each frame (the debug view).
+    void ShowGizmos(bool on) { gizmos_ = on; }
+    bool GizmosShown() const { return gizmos_; }
+
+    // Whether b's turn in the current frame's update pass is still to come.
+    bool UpdateTurnAhead(const Behaviour& b) const;
+
     int NextInstanceId() { return --nextInstanceId_; }
 
     // Objects moved since their SceneObject::WatchNextMove (handles: they may be gone since), in
@@ -143,7 +149,27 @@ private:
         double due;
     };
 
+    // Behaviours that are a T, in creation order; made on the first find for T, then kept up to
+    // date as behaviours come and go.
+    struct TypeList {
+        bool (*is)(const Behaviour*) = nullptr;
+        std::vector<Behaviour*> list;
+    };
+    template <class T>
+    const std::vector<Behaviour*>& OfType() const {
+        auto [it, made] = typeLists_.try_emplace(std::type_index(typeid(T)));
+        if (made) {
+            listsOfType_.clear();
+            it->second.is = [](const Behaviour* b) { return dynamic_cast<const T*>(b) != nullptr; };
+            for (auto* b : behaviours_)
+                if (!b->finalized_ && it->second.is(b)) it->second.list.push_back(b);
+        }
+        return it->second.list;
+    }
+
     void Register(Behaviour& b);
+    void Suspend(Behaviour& b);
+    bool Resume(Behaviour& b);
     void Awaken(Behaviour& b);
     void NotifyActivation(SceneObject& obj, bool nowActive);
     void DrainStarts();
@@ -155,9 +181,18 @@ private:
     std::vector<std::unique_ptr<SceneObject>> owned_;  // every object, creation order
     std::vector<SceneObject*> objects_;              // the same, as plain pointers
     std::vector<Behaviour*> behaviours_;
+    mutable std::unordered_map<std::type_index, TypeList> typeLists_;
+    // The lists a behaviour of each class goes in, worked out for the first one of the class.
+    mutable std::unordered_map<const std::type_info*, std::vector<TypeList*>> listsOfType_;
     std::vector<Behaviour*> updaters_;      // behaviours_ less those known to have no OnUpdate
     std::vector<Behaviour*> lateUpdaters_;  // and no OnLateUpdate
     bool pruneUpdaters_ = false;
+    std::vector<Behaviour*> suspended_;  // out of updaters_ until they resume
+    enum class Pass : unsigned char { Before, Update, After };
+    Pass pass_ = Pass::Before;  // where the current frame stands in its update pass
+    size_t updateAt_ = 0, updateEnd_ = 0;  // the pass's cursor and end in updaters_
+    float lastStep_ = -1;  // the time step of the last frame
+    uint64_t nextOrder_ = 0;
     std::vector<Behaviour*> startQueue_;
     std::vector<Behaviour*> awakeQueue_;  // created while building
     std::vector<Task> routines_;
@@ -174,6 +209,7 @@ private:
     int nextRoutineId_ = 0;
     int nextInstanceId_ = 0;
     bool dirty_ = false;  // something was destroyed: compact the lists
+    bool gizmos_ = false;
     bool lateGroups_ = false;  // some behaviour runs its late update after the Move group
 };
 

@@ -1,5 +1,6 @@
 #include "platform/physics/Physics2D.hpp"
 
+#include "platform/core/World.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 
 namespace ch {
@@ -48,7 +49,10 @@ Collider* Physics2D::OverlapPoint(Vec2 point, LayerMask mask) { return P().Overl
 void Physics2D::SyncTransforms() { P().SyncAll(); }
 
 bool Physics2D::DebugDraw() { return P().debugDraw; }
-void Physics2D::SetDebugDraw(bool on) { P().debugDraw = on; }
+void Physics2D::SetDebugDraw(bool on) {
+    P().debugDraw = on;
+    World::Current().ShowGizmos(on);
+}
 
 void Physics2D::DrawRay(Vec2 origin, Vec2 delta, Color color) {
     auto& p = P();

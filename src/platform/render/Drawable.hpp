@@ -28,6 +28,14 @@ public:
     // The sheet shown now; animations without a sheet of their own take their clips from it.
     virtual const SpriteSheet* ShownSheet() const = 0;
     virtual void SetAnimatedAlpha(float alpha) = 0;
+    // A looping clip of `sheet` (of the shown sheet when null) whose frames are worked out when
+    // drawn: clip time `from` at game time `since` (unscaled time when `unscaled`), advancing
+    // `rate` clip seconds a second. Ends at the next SetAnimatedFrame. False: this target cannot.
+    virtual bool SetAnimatedLoop(const std::shared_ptr<class SpriteSheet>& /*sheet*/, const std::string& /*sheetPath*/,
+                                 const std::string& /*clip*/, float /*from*/, double /*since*/, float /*rate*/,
+                                 bool /*unscaled*/) {
+        return false;
+    }
 };
 
 }  // namespace ch

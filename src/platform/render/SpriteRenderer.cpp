@@ -1,5 +1,6 @@
 #include "platform/render/SpriteRenderer.hpp"
 
+#include <cmath>
 #include <vector>
 
 #include "platform/core/Time.hpp"
@@ -52,6 +53,17 @@ void SplitRuns(float start, float length, float period, int pixels, float offset
 void SpriteRenderer::OnCreate() { clipStart_ = Time::GameTime(); }
 
 void SpriteRenderer::ShowClipFrame() {
+    if (!loop_.clip.empty() && sprite.sheet) {
+        // As the animator would have it: its clip time, counted from where it left off.
+        const SpriteClip* c = sprite.sheet->FindClip(loop_.clip);
+        if (!c || c->frames.empty()) return;
+        double now = loop_.unscaled ? Time::UnscaledTime() : Time::GameTime();
+        float t = loop_.from + static_cast<float>(now - loop_.since) * loop_.rate;
+        int i = static_cast<int>(std::floor(t * c->fps + 1e-3f));
+        int n = static_cast<int>(c->frames.size());
+        sprite.frame = c->frames[std::max(i, 0) % n];
+        return;
+    }
     if (clip.empty() || animated_ || !sprite.sheet) return;
     const SpriteClip* c = sprite.sheet->FindClip(clip);
     if (!c || c->frames.empty()) return;
@@ -60,8 +72,20 @@ void SpriteRenderer::ShowClipFrame() {
     sprite.frame = c->frames[c->loop ? i % n : std::min(i, n - 1)];
 }
 
+bool SpriteRenderer::SetAnimatedLoop(const std::shared_ptr<SpriteSheet>& sheet, const std::string& sheetPath,
+                                     const std::string& clipName, float from, double since, float rate, bool unscaled) {
+    animated_ = true;
+    if (sheet && sheet.get() != sprite.sheet.Get()) {
+        sprite.sheet.ptr = sheet;
+        sprite.sheet.path = sheetPath;
+    }
+    loop_ = {clipName, from, rate, since, unscaled};
+    return true;
+}
+
 void SpriteRenderer::SetAnimatedFrame(const std::shared_ptr<SpriteSheet>& sheet, const std::string& sheetPath, int frame) {
     animated_ = true;
+    loop_.clip.clear();
     if (sheet && sheet.get() != sprite.sheet.Get()) {
         sprite.sheet.ptr = sheet;
         sprite.sheet.path = sheetPath;

@@ -33,6 +33,8 @@ public:
     Bounds WorldBounds() const;
 
     void SetAnimatedFrame(const std::shared_ptr<SpriteSheet>& sheet, const std::string& sheetPath, int frame) override;
+    bool SetAnimatedLoop(const std::shared_ptr<SpriteSheet>& sheet, const std::string& sheetPath, const std::string& clip,
+                         float from, double since, float rate, bool unscaled) override;
     const SpriteSheet* ShownSheet() const override { return sprite.sheet.Get(); }
     void SetAnimatedAlpha(float alpha) override { color.a = alpha; }
 
@@ -41,6 +43,12 @@ private:
     void ShowClipFrame();
     double clipStart_ = 0;
     bool animated_ = false;  // an animator sets the frames
+    struct Loop {
+        std::string clip;  // empty: none
+        float from = 0, rate = 0;
+        double since = 0;
+        bool unscaled = false;
+    } loop_;  // an animator's waiting clip (SetAnimatedLoop)
 };
 
 }  // namespace ch

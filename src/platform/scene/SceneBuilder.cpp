@@ -76,15 +76,12 @@ Behaviour* SceneBuilder::AddComponent(SceneObject& obj, const Json& component) {
         return nullptr;
     }
     Behaviour& b = info->add(obj);
-    Json fields = component;
-    fields.erase("type");
-    if (fields.contains("enabled")) {
-        if (fields["enabled"].is_boolean()) b.SetEnabled(fields["enabled"].get<bool>());
+    if (auto enabled = component.find("enabled"); enabled != component.end()) {
+        if (enabled->is_boolean()) b.SetEnabled(enabled->get<bool>());
         else Error(where + ": " + type, "\"enabled\" must be true or false");
-        fields.erase("enabled");
     }
     currentWhere_ = where + ": " + type;
-    for (auto& e : SetFields(b, fields, ctx)) Error(currentWhere_, e);
+    for (auto& e : SetFields(b, component, ctx, {"type", "enabled"})) Error(currentWhere_, e);
     return &b;
 }
 
