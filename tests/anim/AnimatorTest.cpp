@@ -235,7 +235,9 @@ TEST(AnimatorIdleTest, IdleAnimatorMatchesOneThatKeepsUpdating) {
             world.Step();
             if (anim.Idle()) ++idleFrames;
             out.push_back({std::string(anim.CurrentStateName()), anim.CurrentFrame(), anim.NormalizedTime()});
-            if (!anim.Idle()) EXPECT_EQ(renderer.sprite.frame, anim.CurrentFrame()) << "frame " << i;
+            if (!anim.Idle()) {
+                EXPECT_EQ(renderer.sprite.frame, anim.CurrentFrame()) << "frame " << i;
+            }
         }
         Time::Reset();
         return out;
