@@ -32,8 +32,9 @@ public:
     Behaviour* AddComponent(SceneObject& obj, const Json& component);
     // A "Type.field" or bare "field" value on obj's behaviours (bare: exactly one behaviour has it).
     bool SetProperty(SceneObject& obj, const std::string& name, const Json& value);
-    // Sets the object's own values: name, tag, layer, active, position, scale, rotation.
-    void ApplyObjectValues(SceneObject& obj, const Json& node);
+    // Sets the object's own values: name, tag, layer, active, position, scale, rotation ("active"
+    // left out when withActive is false).
+    void ApplyObjectValues(SceneObject& obj, const Json& node, bool withActive = true);
 
     // Resolve the recorded references: resolver maps a key to an object (null: not found).
     void ResolveReferences(const std::function<SceneObject*(const Json& key)>& resolver);
@@ -56,12 +57,15 @@ private:
         std::string where;
     };
     std::string Label(const SceneObject& obj) const;
+    // Where the component being filled sits, as messages name it: made only when one is needed.
+    std::string CurrentWhere() const;
 
     World& world_;
     std::string file_;
     std::vector<Pending> pending_;
     std::vector<std::string> errors_;
-    std::string currentWhere_;
+    const SceneObject* whereObject_ = nullptr;
+    const TypeInfo* whereType_ = nullptr;
 };
 
 }  // namespace ch
