@@ -73,6 +73,8 @@ void SceneBuilder::ApplyObjectValues(SceneObject& obj, const Json& node, bool wi
 }
 
 Behaviour* SceneBuilder::AddComponent(SceneObject& obj, const Json& component) {
+    if (plans)
+        if (auto it = plans->find(&component); it != plans->end()) return &AddPlanned(obj, it->second);
     auto typeIt = component.is_object() ? component.find("type") : component.end();
     if (!component.is_object() || typeIt == component.end() || !typeIt->is_string()) {
         Error(Label(obj), "a component needs a \"type\" string");
@@ -91,8 +93,35 @@ Behaviour* SceneBuilder::AddComponent(SceneObject& obj, const Json& component) {
         if (enabled->is_boolean()) b.SetEnabled(enabled->get<bool>());
         else Error(CurrentWhere(), "\"enabled\" must be true or false");
     }
+    size_t faults = errors_.size();
     for (auto& e : SetFields(b, component, ctx, {"type", "enabled"})) Error(CurrentWhere(), e);
+    if (plans && errors_.size() == faults && b.Type()) Plan(component, *info, *b.Type());
     return &b;
+}
+
+void SceneBuilder::Plan(const Json& component, const TypeInfo& info, const TypeInfo& type) {
+    ComponentPlan plan;
+    plan.type = &info;
+    for (auto& entry : component.get_ref<const Json::object_t&>()) {
+        if (entry.first == "type") continue;
+        if (entry.first == "enabled") {
+            plan.enabled = &entry.second;
+            continue;
+        }
+        plan.fields.emplace_back(type.FindField(entry.first), &entry);
+    }
+    (*plans)[&component] = std::move(plan);
+}
+
+Behaviour& SceneBuilder::AddPlanned(SceneObject& obj, const ComponentPlan& plan) {
+    Behaviour& b = plan.type->add(obj);
+    whereObject_ = &obj;
+    whereType_ = plan.type;
+    if (plan.enabled) b.SetEnabled(plan.enabled->get<bool>());
+    std::vector<std::string> faults;
+    for (auto& [field, entry] : plan.fields) SetField(b, *field, entry->first, entry->second, ctx, faults);
+    for (auto& e : faults) Error(CurrentWhere(), e);
+    return b;
 }
 
 bool SceneBuilder::SetProperty(SceneObject& obj, const std::string& name, const Json& value) {
