@@ -6,9 +6,7 @@
 // moves gets a body of its own again, which its transform moves without rebuilding it.
 //
 // Triggers rest on shelves of their own that Box2D keeps disabled: they form no Box2D contacts
-// (our trigger pass finds their pairs), so they need no place in its broadphase either, nor in
-// the stepped world at all: their shelves belong to a world of their own that never steps, so
-// that a step does not walk past them.
+// (our trigger pass finds their pairs), so they need no place in its broadphase either.
 #include <box2d/box2d.h>
 
 #include <vector>
@@ -33,7 +31,6 @@ private:
         bool trigger;
     };
     b2World& b2_;
-    b2World idle_{b2Vec2(0, 0)};  // holds the trigger shelves; never stepped
     std::vector<Shelf> shelves_;
     std::vector<int> open_[2];  // shelves with room (solid, trigger), most recently freed last
 };
