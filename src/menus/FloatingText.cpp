@@ -13,7 +13,12 @@ CH_REGISTER(FloatingText) {
     t.Field("lifeTime", &FloatingText::lifeTime);
 }
 
-UIText* FloatingText::Label() const { return floatingText ? floatingText.Get() : Get<UIText>(); }
+UIText* FloatingText::Label() const {
+    if (UIText* set = floatingText.Get()) return set;
+    UIText* own = own_.Get();
+    if (!own) own_ = own = Get<UIText>();
+    return own;
+}
 
 void FloatingText::SetText(const std::string& text, Color color) {
     color_ = color;

@@ -30,6 +30,7 @@ private:
 
     float age_ = 0;
     Color color_ = Color::White();
+    mutable Ref<UIText> own_;  // the one on this object, found once: updates run every frame
 };
 
 }  // namespace ch

@@ -233,6 +233,33 @@ TEST_F(SceneDataTest, PrefabsNestAndSpawnAndReportTheirOwnFile) {
     EXPECT_EQ(Template("../etc/passwd").Spawn(world, {}), nullptr) << "a prefab name is never a path";
 }
 
+// Later copies of a prefab skip the lookups by name the first one made: they must come out the
+// same, and a fault that shows only at a later copy is still reported.
+TEST_F(SceneDataTest, EveryCopyOfAPrefabIsBuiltAlike) {
+    dir.Write("prefabs/Later.json", R"({"name": "Later"})");
+    dir.Write("prefabs/Part.json", R"({"name": "Part", "components": [{"type": "Everything", "enabled": false,
+        "count": 2, "label": "x", "target": "Hand", "spawn": "Later"}], "children": [{"name": "Hand"}]})");
+    dir.Write("prefabs/Whole.json", R"({"name": "Whole", "children": [{"prefab": "Part", "set": {"Everything.count": 5}}]})");
+    for (int copy = 0; copy < 3; ++copy) {
+        if (copy == 2) std::filesystem::remove(dir.File("prefabs/Later.json"));
+        Log::Clear();
+        SceneObject* part = Template("Part").Spawn(world, {});
+        SceneObject* whole = Template("Whole").Spawn(world, {});
+        ASSERT_TRUE(part && whole) << copy;
+        auto* e = part->Get<Everything>();
+        ASSERT_NE(e, nullptr) << copy;
+        EXPECT_FALSE(e->Enabled()) << copy;
+        EXPECT_EQ(e->count, 2) << copy;
+        EXPECT_EQ(e->label, "x") << copy;
+        EXPECT_EQ(e->target.Get(), part->FindChild("Hand")) << copy;
+        auto* inner = whole->FindChild("Part")->Get<Everything>();
+        EXPECT_EQ(inner->count, 5) << copy;
+        EXPECT_EQ(inner->target.Get(), whole->FindChild("Part/Hand")) << copy;
+        EXPECT_EQ(Log::Contains("Part.json: object 'Part': Everything: field 'spawn': missing prefab 'Later'"), copy == 2)
+            << copy;
+    }
+}
+
 TEST_F(SceneDataTest, SceneListAndLoading) {
     dir.Write("scenes.json", R"({"layers": ["Default", "Ground"], "scenes": [{"name": "A", "file": "scenes/A.json"},
         {"name": "B", "file": "scenes/B.json"}, {"name": "Bad", "file": "scenes/Bad.json"}]})");

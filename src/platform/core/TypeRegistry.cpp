@@ -259,16 +259,21 @@ std::vector<std::string> SetFields(Behaviour& b, const Json& fields, LoadContext
             errors.push_back("field '" + name + "': unknown field of " + (type ? type->name : std::string("this behaviour")));
             continue;
         }
-        ctx.field = name;
-        try {
-            f->set(b, value, ctx);
-        } catch (const DataError& e) {
-            errors.push_back("field '" + name + "': " + e.what());
-        } catch (const Json::exception& e) {
-            errors.push_back("field '" + name + "': " + e.what());
-        }
+        SetField(b, *f, name, value, ctx, errors);
     }
     return errors;
+}
+
+void SetField(Behaviour& b, const FieldInfo& field, const std::string& name, const Json& value, LoadContext& ctx,
+              std::vector<std::string>& errors) {
+    ctx.field = name;
+    try {
+        field.set(b, value, ctx);
+    } catch (const DataError& e) {
+        errors.push_back("field '" + name + "': " + e.what());
+    } catch (const Json::exception& e) {
+        errors.push_back("field '" + name + "': " + e.what());
+    }
 }
 
 }  // namespace ch

@@ -320,5 +320,8 @@ private:
 // fields (a component's "type"), left out without copying the object.
 std::vector<std::string> SetFields(Behaviour& b, const Json& fields, LoadContext& ctx,
                                    std::initializer_list<std::string_view> skip = {});
+// Sets one field found beforehand; a fault goes to errors as SetFields words it.
+void SetField(Behaviour& b, const FieldInfo& field, const std::string& name, const Json& value, LoadContext& ctx,
+              std::vector<std::string>& errors);
 
 }  // namespace ch

@@ -17,6 +17,7 @@ namespace ch {
 namespace {
 struct Cache {
     std::map<std::string, std::shared_ptr<const nlohmann::json>> loaded;
+    std::map<std::string, ComponentPlans> plans;  // by prefab: what its loaded data comes to
     std::map<std::string, std::string> failed;  // name -> error
 };
 Cache& C() {
@@ -83,6 +84,7 @@ SceneObject* PrefabLibrary::BuildInto(World& world, const std::string& name, Sce
     }
     world.BeginBuild();
     SceneBuilder inner(world, FileOf(name));
+    inner.plans = &C().plans[name];
     SceneObject* root = inner.BuildNode(*json, parent, depth);
     if (root) root->prefab = name;
     // Inside another tree the prefab's root is still what its own paths start from.
@@ -99,6 +101,7 @@ SceneObject* PrefabLibrary::Spawn(World& world, const std::string& name, Vec3 po
     SceneObject* root = nullptr;
     std::string error;
     if (auto json = Get(name, error)) {
+        builder.plans = &C().plans[name];
         root = builder.BuildNode(*json, nullptr);
         if (root) {
             root->prefab = name;
@@ -117,6 +120,7 @@ SceneObject* PrefabLibrary::Spawn(World& world, const std::string& name, Vec3 po
 void PrefabLibrary::ClearCache() {
     C().loaded.clear();
     C().failed.clear();
+    C().plans.clear();
 }
 
 }  // namespace ch

@@ -10,11 +10,16 @@ SceneBuilder::SceneBuilder(World& world, std::string file) : world_(world), file
     ctx.file = file_;
     ctx.dataDir = Paths::DataDir();
     ctx.deferRef = [this](const Json& key, std::function<void(SceneObject*)> assign) {
-        pending_.push_back({key, std::move(assign), currentWhere_ + (ctx.field.empty() ? "" : ": field '" + ctx.field + "'")});
+        pending_.push_back({key, std::move(assign), CurrentWhere() + (ctx.field.empty() ? "" : ": field '" + ctx.field + "'")});
     };
 }
 
 std::string SceneBuilder::Label(const SceneObject& obj) const { return "object '" + obj.Path() + "'"; }
+
+std::string SceneBuilder::CurrentWhere() const {
+    if (!whereObject_ || !whereType_) return "";
+    return Label(*whereObject_) + ": " + whereType_->name;
+}
 
 void SceneBuilder::Error(const std::string& where, const std::string& what) {
     errors_.push_back(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
@@ -24,65 +29,99 @@ void SceneBuilder::LogErrors() const {
     for (auto& e : errors_) Log::Error(e);
 }
 
-void SceneBuilder::ApplyObjectValues(SceneObject& obj, const Json& node) {
-    std::string where = Label(obj);
-    auto readVec = [&](const char* key, Vec3& out) {
-        if (!node.contains(key)) return;
+void SceneBuilder::ApplyObjectValues(SceneObject& obj, const Json& node, bool withActive) {
+    // Named at a fault only: spawns run during play, and most nodes have none.
+    auto fault = [&](const std::string& what) { Error(Label(obj), what); };
+    auto member = [&](const char* key) -> const Json* {
+        auto it = node.find(key);
+        return it == node.end() ? nullptr : &*it;
+    };
+    auto readVec = [&](const char* key, Vec3& out, bool isScale) {
+        const Json* j = member(key);
+        if (!j) return;
         try {
-            Vec3 v = detail::ReadVec(node[key], 2);
-            if (std::string(key) == "scale" && node[key].is_array() && node[key].size() == 2) v.z = 1;
+            Vec3 v = detail::ReadVec(*j, 2);
+            if (isScale && j->is_array() && j->size() == 2) v.z = 1;
             out = v;
         } catch (const DataError& e) {
-            Error(where, std::string("\"") + key + "\": " + e.what());
+            fault(std::string("\"") + key + "\": " + e.what());
         }
     };
-    if (node.contains("name")) {
-        if (node["name"].is_string()) obj.name = node["name"].get<std::string>();
-        else Error(where, "\"name\" must be a string");
-        where = Label(obj);
+    if (const Json* n = member("name")) {
+        if (n->is_string()) obj.name = n->get<std::string>();
+        else fault("\"name\" must be a string");
     }
-    if (node.contains("tag")) {
-        if (node["tag"].is_string()) obj.tag = node["tag"].get<std::string>();
-        else Error(where, "\"tag\" must be a string");
+    if (const Json* t = member("tag")) {
+        if (t->is_string()) obj.tag = t->get<std::string>();
+        else fault("\"tag\" must be a string");
     }
-    if (node.contains("layer")) {
-        const Json& l = node["layer"];
-        int layer = l.is_string() ? Layers::NameToLayer(l.get<std::string>()) : l.is_number_integer() ? l.get<int>() : -1;
-        if (layer < 0 || layer > 31) Error(where, "unknown layer " + l.dump());
+    if (const Json* l = member("layer")) {
+        int layer = l->is_string() ? Layers::NameToLayer(l->get<std::string>()) : l->is_number_integer() ? l->get<int>() : -1;
+        if (layer < 0 || layer > 31) fault("unknown layer " + l->dump());
         else obj.layer = layer;
     }
-    readVec("position", obj.transform.localPosition);
-    readVec("scale", obj.transform.localScale);
-    if (node.contains("rotation")) {
-        if (node["rotation"].is_number()) obj.transform.localRotation = node["rotation"].get<float>();
-        else Error(where, "\"rotation\" must be a number of degrees");
+    readVec("position", obj.transform.localPosition, false);
+    readVec("scale", obj.transform.localScale, true);
+    if (const Json* r = member("rotation")) {
+        if (r->is_number()) obj.transform.localRotation = r->get<float>();
+        else fault("\"rotation\" must be a number of degrees");
     }
-    if (node.contains("active")) {
-        if (node["active"].is_boolean()) obj.SetActive(node["active"].get<bool>());
-        else Error(where, "\"active\" must be true or false");
+    if (const Json* a = withActive ? member("active") : nullptr) {
+        if (a->is_boolean()) obj.SetActive(a->get<bool>());
+        else fault("\"active\" must be true or false");
     }
 }
 
 Behaviour* SceneBuilder::AddComponent(SceneObject& obj, const Json& component) {
-    std::string where = Label(obj);
-    if (!component.is_object() || !component.contains("type") || !component["type"].is_string()) {
-        Error(where, "a component needs a \"type\" string");
+    if (plans)
+        if (auto it = plans->find(&component); it != plans->end()) return &AddPlanned(obj, it->second);
+    auto typeIt = component.is_object() ? component.find("type") : component.end();
+    if (!component.is_object() || typeIt == component.end() || !typeIt->is_string()) {
+        Error(Label(obj), "a component needs a \"type\" string");
         return nullptr;
     }
-    std::string type = component["type"].get<std::string>();
+    const std::string& type = typeIt->get_ref<const std::string&>();
     const TypeInfo* info = TypeRegistry::Find(type);
     if (!info || !info->add) {
-        Error(where, "unknown component type '" + type + "'");
+        Error(Label(obj), "unknown component type '" + type + "'");
         return nullptr;
     }
     Behaviour& b = info->add(obj);
+    whereObject_ = &obj;
+    whereType_ = info;
     if (auto enabled = component.find("enabled"); enabled != component.end()) {
         if (enabled->is_boolean()) b.SetEnabled(enabled->get<bool>());
-        else Error(where + ": " + type, "\"enabled\" must be true or false");
+        else Error(CurrentWhere(), "\"enabled\" must be true or false");
     }
-    currentWhere_ = where + ": " + type;
-    for (auto& e : SetFields(b, component, ctx, {"type", "enabled"})) Error(currentWhere_, e);
+    size_t faults = errors_.size();
+    for (auto& e : SetFields(b, component, ctx, {"type", "enabled"})) Error(CurrentWhere(), e);
+    if (plans && errors_.size() == faults && b.Type()) Plan(component, *info, *b.Type());
     return &b;
+}
+
+void SceneBuilder::Plan(const Json& component, const TypeInfo& info, const TypeInfo& type) {
+    ComponentPlan plan;
+    plan.type = &info;
+    for (auto& entry : component.get_ref<const Json::object_t&>()) {
+        if (entry.first == "type") continue;
+        if (entry.first == "enabled") {
+            plan.enabled = &entry.second;
+            continue;
+        }
+        plan.fields.emplace_back(type.FindField(entry.first), &entry);
+    }
+    (*plans)[&component] = std::move(plan);
+}
+
+Behaviour& SceneBuilder::AddPlanned(SceneObject& obj, const ComponentPlan& plan) {
+    Behaviour& b = plan.type->add(obj);
+    whereObject_ = &obj;
+    whereType_ = plan.type;
+    if (plan.enabled) b.SetEnabled(plan.enabled->get<bool>());
+    std::vector<std::string> faults;
+    for (auto& [field, entry] : plan.fields) SetField(b, *field, entry->first, entry->second, ctx, faults);
+    for (auto& e : faults) Error(CurrentWhere(), e);
+    return b;
 }
 
 bool SceneBuilder::SetProperty(SceneObject& obj, const std::string& name, const Json& value) {
@@ -121,15 +160,16 @@ bool SceneBuilder::SetProperty(SceneObject& obj, const std::string& name, const 
         Error(where, "property '" + name + "': several components have '" + field + "'; write it as Type." + field);
         return false;
     }
-    currentWhere_ = where + ": " + target->TypeName();
+    whereObject_ = &obj;
+    whereType_ = target->Type();
     ctx.field = field;
     try {
         info->set(*target, value, ctx);
     } catch (const DataError& e) {
-        Error(currentWhere_, "field '" + field + "': " + e.what());
+        Error(CurrentWhere(), "field '" + field + "': " + e.what());
         return false;
     } catch (const Json::exception& e) {
-        Error(currentWhere_, "field '" + field + "': " + e.what());
+        Error(CurrentWhere(), "field '" + field + "': " + e.what());
         return false;
     }
     return true;
@@ -158,13 +198,11 @@ SceneObject* SceneBuilder::BuildNode(const Json& node, SceneObject* parent, int 
     }
     if (!parent) roots.push_back(obj);
     // Activation waits until the whole subtree is built.
-    Json values = node;
     bool active = true;
-    if (values.contains("active") && values["active"].is_boolean()) {
-        active = values["active"].get<bool>();
-        values.erase("active");
-    }
-    ApplyObjectValues(*obj, values);
+    auto activeIt = node.find("active");
+    bool deferActive = activeIt != node.end() && activeIt->is_boolean();
+    if (deferActive) active = activeIt->get<bool>();
+    ApplyObjectValues(*obj, node, !deferActive);
     if (node.contains("components")) {
         if (!node["components"].is_array()) Error(Label(*obj), "\"components\" must be a list");
         else

@@ -15,12 +15,25 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/TypeRegistry.hpp"
 #include "platform/core/World.hpp"
 
 namespace ch {
+
+// What a component node of data that never changes (a loaded prefab) comes to, worked out the
+// first time it builds without a fault: its type, and each field's setter with its value. Later
+// copies skip the lookups by name.
+struct ComponentPlan {
+    const TypeInfo* type = nullptr;  // as named in the data
+
+    const Json* enabled = nullptr;
+    std::vector<std::pair<const FieldInfo*, const Json::object_t::value_type*>> fields;
+};
+using ComponentPlans = std::unordered_map<const Json*, ComponentPlan>;
 
 class SceneBuilder final {
 public:
@@ -32,8 +45,9 @@ public:
     Behaviour* AddComponent(SceneObject& obj, const Json& component);
     // A "Type.field" or bare "field" value on obj's behaviours (bare: exactly one behaviour has it).
     bool SetProperty(SceneObject& obj, const std::string& name, const Json& value);
-    // Sets the object's own values: name, tag, layer, active, position, scale, rotation.
-    void ApplyObjectValues(SceneObject& obj, const Json& node);
+    // Sets the object's own values: name, tag, layer, active, position, scale, rotation ("active"
+    // left out when withActive is false).
+    void ApplyObjectValues(SceneObject& obj, const Json& node, bool withActive = true);
 
     // Resolve the recorded references: resolver maps a key to an object (null: not found).
     void ResolveReferences(const std::function<SceneObject*(const Json& key)>& resolver);
@@ -48,6 +62,8 @@ public:
 
     std::vector<SceneObject*> roots;  // top-level objects this builder made
     LoadContext ctx;
+    // Set while building from data that outlives every build (a cached prefab), else null.
+    ComponentPlans* plans = nullptr;
 
 private:
     struct Pending {
@@ -56,12 +72,17 @@ private:
         std::string where;
     };
     std::string Label(const SceneObject& obj) const;
+    // Where the component being filled sits, as messages name it: made only when one is needed.
+    std::string CurrentWhere() const;
+    Behaviour& AddPlanned(SceneObject& obj, const ComponentPlan& plan);
+    void Plan(const Json& component, const TypeInfo& info, const TypeInfo& type);
 
     World& world_;
     std::string file_;
     std::vector<Pending> pending_;
     std::vector<std::string> errors_;
-    std::string currentWhere_;
+    const SceneObject* whereObject_ = nullptr;
+    const TypeInfo* whereType_ = nullptr;
 };
 
 }  // namespace ch
