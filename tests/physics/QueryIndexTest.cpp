@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "physics/PhysicsFixture.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -44,12 +45,20 @@ protected:
         Step(40);  // the crate and the coin rest, put away
     }
 
+    // Every body of the stepped world and of the one holding the trigger shelves.
+    static std::vector<b2Body*> AllBodies() {
+        std::vector<b2Body*> out;
+        for (b2World* w : {&PhysicsWorld::Current().B2(), &PhysicsWorld::Current().IdleB2()})
+            for (b2Body* b = w->GetBodyList(); b; b = b->GetNext()) out.push_back(b);
+        return out;
+    }
+
     // The nearest hit of every fixture Box2D has, ties to the earlier collider; normals gets the
     // normals of that collider's fixtures hit there (a corner two tiles share gives two).
     RaycastHit EveryFixture(Vec2 o, Vec2 d, float len, std::vector<Vec2>& normals) {
         RaycastHit best;
         uint32_t bestSerial = 0;
-        for (b2Body* b = PhysicsWorld::Current().B2().GetBodyList(); b; b = b->GetNext())
+        for (b2Body* b : AllBodies())
             for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
                 for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
                     physics::ShapeHit h;
@@ -67,7 +76,7 @@ protected:
     }
     std::vector<Collider*> EveryFixtureNear(Vec2 p, float r) {
         std::vector<Collider*> out;
-        for (b2Body* b = PhysicsWorld::Current().B2().GetBodyList(); b; b = b->GetNext())
+        for (b2Body* b : AllBodies())
             for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
                 for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
                     physics::WorldShape w;

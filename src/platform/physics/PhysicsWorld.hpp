@@ -83,6 +83,8 @@ public:
     void Outlines(std::vector<Physics2D::DebugLine>& out, const Bounds* view);
 
     b2World& B2() { return b2_; }
+    // The world that holds the trigger shelves: never stepped, walked only by checks of every fixture.
+    b2World& IdleB2() { return shelves_.Idle(); }
     int TriggerPairCount() const { return pairs_.TriggerPairCount(); }
     // Brings the collider's fixtures and bounds up to its object's transform and fields; true when
     // anything changed. told: a notice of its transform's setters brought it here.

@@ -8,7 +8,7 @@ int Shelves::Take(bool trigger) {
     if (open.empty()) {
         b2BodyDef def;  // static, at the origin
         def.enabled = !trigger;
-        shelves_.push_back({b2_.CreateBody(&def), 0, trigger});
+        shelves_.push_back({(trigger ? idle_ : b2_).CreateBody(&def), 0, trigger});
         open.push_back(static_cast<int>(shelves_.size()) - 1);
     }
     int k = open.back();

@@ -6,7 +6,9 @@
 // moves gets a body of its own again, which its transform moves without rebuilding it.
 //
 // Triggers rest on shelves of their own that Box2D keeps disabled: they form no Box2D contacts
-// (our trigger pass finds their pairs), so they need no place in its broadphase either.
+// (our trigger pass finds their pairs), so they need no place in its broadphase either, nor in
+// the stepped world at all: their shelves belong to a world of their own that never steps, so
+// that a step does not walk past them.
 #include <box2d/box2d.h>
 
 #include <vector>
@@ -22,6 +24,7 @@ public:
     void Release(int shelf);
     b2Body* Body(int shelf) const { return shelves_[shelf].body; }
     bool ForTriggers(int shelf) const { return shelves_[shelf].trigger; }
+    b2World& Idle() { return idle_; }
 
 private:
     static constexpr int kSize = 48;
@@ -31,6 +34,7 @@ private:
         bool trigger;
     };
     b2World& b2_;
+    b2World idle_{b2Vec2(0, 0)};  // holds the trigger shelves; never stepped
     std::vector<Shelf> shelves_;
     std::vector<int> open_[2];  // shelves with room (solid, trigger), most recently freed last
 };
