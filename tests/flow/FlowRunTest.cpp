@@ -109,19 +109,32 @@ TEST_F(FlowRun, KillingTheGameMidLevelLeavesTheStoreReadable) {
         clicks += std::to_string(frame) + " click " + kGotoCheckPoint + "\n" + std::to_string(frame + 10) + " click " +
                   kStartOver + "\n";
     std::string script = dir.Write("clicks.txt", clicks);
-    for (int round = 0; round < 6; ++round) {
-        SCOPED_TRACE(round);
+    auto start = [&](const char* frames, const std::string& prefs) {
         pid_t pid = fork();
-        ASSERT_GE(pid, 0);
         if (pid == 0) {
             int null = ::open("/dev/null", O_WRONLY);
             dup2(null, 1);
             dup2(null, 2);
-            execl(CINDER_EXE, CINDER_EXE, "--headless", "--map", map.c_str(), "--frames", "100000000", "--prefs",
-                  Prefs().c_str(), "--input", script.c_str(), static_cast<char*>(nullptr));
+            execl(CINDER_EXE, CINDER_EXE, "--headless", "--map", map.c_str(), "--frames", frames, "--prefs",
+                  prefs.c_str(), "--input", script.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500 + 170 * round));
+        return pid;
+    };
+    // The kills start once a run on this machine, as loaded as it is now, has had its first death
+    // (the opening, then the 1 s timer: about frame 190), on a save of its own.
+    auto t0 = std::chrono::steady_clock::now();
+    pid_t first = start("400", dir.Path() + "/calibrate.db");
+    ASSERT_GE(first, 0);
+    int firstStatus = 0;
+    waitpid(first, &firstStatus, 0);
+    ASSERT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0);
+    auto toFirstDeath = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        pid_t pid = start("100000000", Prefs());
+        ASSERT_GE(pid, 0);
+        std::this_thread::sleep_for(toFirstDeath + std::chrono::milliseconds(170 * round));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
