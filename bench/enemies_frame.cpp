@@ -70,7 +70,8 @@ struct Scene {
             if (auto* e = o ? o->Get<EnemyAI>() : nullptr) enemies.push_back(e);
         }
         // The enemies' triggers against the level's tiles start pairs that nothing listens to.
-        if (ignoreGround) Physics2D::IgnoreLayerCollision(Layers::NameToLayer("Enemies"), Layers::NameToLayer("Ground"));
+        if (ignoreGround)
+            Physics2D::IgnoreLayerCollision(Layers::NameToLayer("Enemies"), Layers::NameToLayer("Ground"));
         for (int i = 0; i < 60; ++i) world.Step();
     }
 };
@@ -88,7 +89,11 @@ void BM_FrameOfWalkers(benchmark::State& state) {
     state.counters["grounded"] = grounded;
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_FrameOfWalkers)->ArgNames({"enemies", "groundIgnored"})->Args({300, 0})->Args({300, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfWalkers)
+    ->ArgNames({"enemies", "groundIgnored"})
+    ->Args({300, 0})
+    ->Args({300, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ch

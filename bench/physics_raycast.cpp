@@ -109,7 +109,8 @@ void OurRay(benchmark::State& state) {
         hits += hit ? 1 : 0;
         benchmark::DoNotOptimize(hit);
     }
-    state.counters["allocs/query"] = benchmark::Counter(static_cast<double>(bench::gAllocations.load() - before) / state.iterations());
+    state.counters["allocs/query"] =
+        benchmark::Counter(static_cast<double>(bench::gAllocations.load() - before) / state.iterations());
     state.counters["hit%"] = 100.0 * hits / state.iterations();
 }
 
@@ -166,7 +167,8 @@ void OurCircleCast(benchmark::State& state) {
         Vec2 o = scene.origins[i++ & 63];
         benchmark::DoNotOptimize(Physics2D::CircleCastAll(o, 0.4f, {1, 0}, 2, LayerMask::All(), hits));
     }
-    state.counters["allocs/query"] = benchmark::Counter(static_cast<double>(bench::gAllocations.load() - before) / state.iterations());
+    state.counters["allocs/query"] =
+        benchmark::Counter(static_cast<double>(bench::gAllocations.load() - before) / state.iterations());
 }
 
 // Ours over Box2D's own RayCast, timed in alternating blocks on one core and taking each side's
@@ -182,7 +184,8 @@ void RayOverRaw(benchmark::State& state) {
     int sink = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        for (int i = 0; i < kBlock; ++i) sink += Physics2D::Raycast(scene.origins[i & 63], dir, length, LayerMask::All()) ? 1 : 0;
+        for (int i = 0; i < kBlock; ++i)
+            sink += Physics2D::Raycast(scene.origins[i & 63], dir, length, LayerMask::All()) ? 1 : 0;
         auto t1 = Clock::now();
         for (int i = 0; i < kBlock; ++i) {
             Vec2 o = scene.origins[i & 63];
@@ -271,13 +274,19 @@ void StepMovingThroughTriggers(benchmark::State& state) {
     state.counters["pairs"] = PhysicsWorld::Current().TriggerPairCount();
 }
 
-#define SIZES ->Args({1000, 2})->Args({10000, 2})->Args({100000, 2})->Args({1000, 50})->Args({10000, 50})->Args({100000, 50})
+#define SIZES \
+    ->Args({1000, 2})->Args({10000, 2})->Args({100000, 2})->Args({1000, 50})->Args({10000, 50})->Args({100000, 50})
 BENCHMARK(OurRay) SIZES;
 BENCHMARK(RawRay) SIZES;
 BENCHMARK(RayOverRaw) SIZES->Iterations(300);
 BENCHMARK(RayAmongWalkers)->Args({10000, 0})->Args({10000, 1})->Args({10000, 2});
 BENCHMARK(OurCircleCast)->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK(BuildLevel)->Args({1000, 1})->Args({10000, 1})->Args({100000, 1})->Args({10000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildLevel)
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(StepIdle)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(StepIdleWithPickups)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(StepMovingThroughTriggers)->Arg(1000)->Arg(10000)->Arg(100000);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "AllocationCounter.hpp"
-
 #include "motion/Controller2D.hpp"
 #include "motion/PlatformController.hpp"
 #include "platform/core/Log.hpp"

@@ -59,8 +59,9 @@ struct Level {
         camera = &cam.AddBehaviour<Camera>();
         world.CreateObject("Ground").AddBehaviour<TilemapRenderer>().SetLayer(MakeMap());
 
-        const char* sheets[] = {"sprites/coin.json", "sprites/enemy_slime.json", "sprites/gem.json", "sprites/enemy_bird.json",
-                                "sprites/heart.json", "sprites/enemy_snail.json", "sprites/spring.json", "sprites/checkpoint.json"};
+        const char* sheets[] = {"sprites/coin.json",       "sprites/enemy_slime.json", "sprites/gem.json",
+                                "sprites/enemy_bird.json", "sprites/heart.json",       "sprites/enemy_snail.json",
+                                "sprites/spring.json",     "sprites/checkpoint.json"};
         for (int i = 0; i < kSprites; ++i) {
             auto& o = world.CreateObject("Thing" + std::to_string(i));
             o.transform.localPosition = {2.f + (kMapWidth - 4) * (i * 0.61803f - static_cast<int>(i * 0.61803f)),
@@ -110,7 +111,8 @@ void Run(benchmark::State& state, bool extras, const char* name) {
         return;
     }
     out.Draw(level.world);  // textures and text are made on the first frame
-    if (const char* prefix = std::getenv("CINDER_BENCH_PNG")) out.SavePng(std::string(prefix) + "-" + name + ".png", error);
+    if (const char* prefix = std::getenv("CINDER_BENCH_PNG"))
+        out.SavePng(std::string(prefix) + "-" + name + ".png", error);
     float x = 100;
     for (auto _ : state) {
         // The camera pans, as in play, so culling and tile ranges change every frame.

@@ -27,7 +27,7 @@ namespace ch {
 namespace {
 
 constexpr int kWidth = 1250;  // 8 rows of it: 10,000 tiles, one shape each
-constexpr int kShots = 200;  // at most
+constexpr int kShots = 200;   // at most
 constexpr int kTargets = 50;
 constexpr int kLanes = 10;
 
@@ -76,8 +76,10 @@ struct Scene {
             SimpleProjectile* s = ref.Get();
             if (!s) continue;
             Vec3 p = s->GetTransform().localPosition;
-            if (p.x > kWidth - 2) s->GetTransform().localPosition.x = 2;
-            else if (p.x < 2) s->GetTransform().localPosition.x = kWidth - 2;
+            if (p.x > kWidth - 2)
+                s->GetTransform().localPosition.x = 2;
+            else if (p.x < 2)
+                s->GetTransform().localPosition.x = kWidth - 2;
         }
     }
     World world;

@@ -83,8 +83,10 @@ void BM_Replay(benchmark::State& state, Replay r) {
     double heaviest = 0, heaviestLoad = 0;
     int at = 0;
     for (size_t i = 0; i < cheapest.size(); ++i) {
-        if (loads[i]) heaviestLoad = std::max(heaviestLoad, cheapest[i]);
-        else if (cheapest[i] > heaviest) heaviest = cheapest[i], at = static_cast<int>(i);
+        if (loads[i])
+            heaviestLoad = std::max(heaviestLoad, cheapest[i]);
+        else if (cheapest[i] > heaviest)
+            heaviest = cheapest[i], at = static_cast<int>(i);
     }
     state.counters["frames"] = r.frames;
     state.counters["fps"] = r.frames / (bestTotal / 1e6);

@@ -48,8 +48,9 @@ nlohmann::json Objects(World& w) {
     for (SceneObject* o : w.Objects()) {
         if (o->prefab.empty() || o->IsDestroyed()) continue;
         Vec3 p = o->transform.Position();
-        nlohmann::json e = {{"id", o->InstanceId()}, {"prefab", o->prefab}, {"name", o->name},
-                            {"x", p.x},           {"y", p.y},           {"active", o->ActiveInHierarchy()}};
+        nlohmann::json e = {
+            {"id", o->InstanceId()},           {"prefab", o->prefab}, {"name", o->name}, {"x", p.x}, {"y", p.y},
+            {"active", o->ActiveInHierarchy()}};
         for (auto& b : o->Behaviours()) b->ReportObject(e);
         out.push_back(std::move(e));
     }
@@ -80,7 +81,8 @@ bool WriteStateOut(Game& game) {
     const std::string& file = game.Options().stateOut;
     if (file.empty()) return true;
     std::ofstream out(file);
-    if (out && out << State(game, true).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n') return true;
+    if (out && out << State(game, true).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n')
+        return true;
     std::fprintf(stderr, "cinderhop: cannot write %s\n", file.c_str());
     return false;
 }

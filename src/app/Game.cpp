@@ -47,10 +47,12 @@ std::string Game::Boot(const AppOptions& options) {
     }
     if (!options.map.empty()) {
         std::filesystem::file_status st = std::filesystem::status(options.map, ec);
-        if (ec && ec != std::errc::no_such_file_or_directory) return options.map + ": cannot open the map: " + ec.message();
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            return options.map + ": cannot open the map: " + ec.message();
         if (!std::filesystem::exists(st)) return options.map + ": no such map file";
         if (std::filesystem::is_directory(st)) return options.map + ": is a directory, not a map file";
-        if (!std::filesystem::is_regular_file(st)) return options.map + ": is not a regular file (a FIFO, device or socket)";
+        if (!std::filesystem::is_regular_file(st))
+            return options.map + ": is not a regular file (a FIFO, device or socket)";
     }
     if (!options.scene.empty() && !SceneManager::List().Find(options.scene))
         return "unknown scene '" + options.scene + "': it is not in data/scenes.json";
@@ -70,9 +72,12 @@ std::string Game::Boot(const AppOptions& options) {
     // Absolute, so that files the map names (its tilesets' pictures) are not taken as data paths.
     if (!options.map.empty())
         err = SceneManager::LoadMapNow(*world_, std::filesystem::absolute(options.map).lexically_normal().string());
-    else if (!options.scene.empty()) err = SceneManager::LoadNow(*world_, options.scene);
-    else if (SceneManager::List().Count() > 0) err = SceneManager::LoadNow(*world_, SceneManager::List().At(0)->name);
-    else err = "data/scenes.json lists no scene";
+    else if (!options.scene.empty())
+        err = SceneManager::LoadNow(*world_, options.scene);
+    else if (SceneManager::List().Count() > 0)
+        err = SceneManager::LoadNow(*world_, SceneManager::List().At(0)->name);
+    else
+        err = "data/scenes.json lists no scene";
     return err;
 }
 

@@ -62,12 +62,18 @@ std::string InputScript::Parse(const std::string& input, const std::string& name
         std::string_view verb = word(rest);
         if (verb.empty()) return where + "expected down, up, click, press or release after the frame number";
         Event e{frame, Event::Down, {}, number};
-        if (verb == "down") e.kind = Event::Down;
-        else if (verb == "up") e.kind = Event::Up;
-        else if (verb == "click") e.kind = Event::Click;
-        else if (verb == "press") e.kind = Event::Press;
-        else if (verb == "release") e.kind = Event::Release;
-        else return where + "unknown action " + quoted(verb) + " (expected down, up, click, press or release)";
+        if (verb == "down")
+            e.kind = Event::Down;
+        else if (verb == "up")
+            e.kind = Event::Up;
+        else if (verb == "click")
+            e.kind = Event::Click;
+        else if (verb == "press")
+            e.kind = Event::Press;
+        else if (verb == "release")
+            e.kind = Event::Release;
+        else
+            return where + "unknown action " + quoted(verb) + " (expected down, up, click, press or release)";
         // The rest of the line: object paths and key names ("Left Shift") may hold spaces.
         std::string_view arg = trim(rest);
         if (e.kind == Event::Click || e.kind == Event::Press || e.kind == Event::Release) {
@@ -88,8 +94,12 @@ void InputScript::Apply(World& world, long long frame) {
         const Event& e = events_[next_++];
         if (e.frame < frame) continue;
         switch (e.kind) {
-            case Event::Down: Input::SetKey(Input::KeyFromName(e.arg), true); break;
-            case Event::Up: Input::SetKey(Input::KeyFromName(e.arg), false); break;
+            case Event::Down:
+                Input::SetKey(Input::KeyFromName(e.arg), true);
+                break;
+            case Event::Up:
+                Input::SetKey(Input::KeyFromName(e.arg), false);
+                break;
             case Event::Click: {
                 SceneObject* o = world.FindObject(e.arg);
                 if (UIButton* b = o ? o->Get<UIButton>() : nullptr; b && b->Holds()) {
@@ -104,8 +114,12 @@ void InputScript::Apply(World& world, long long frame) {
                     Log::Warning("Input script line {}: no active button '{}' to click", e.line, e.arg);
                 break;
             }
-            case Event::Press: Press(world, e); break;
-            case Event::Release: Release(e); break;
+            case Event::Press:
+                Press(world, e);
+                break;
+            case Event::Release:
+                Release(e);
+                break;
         }
     }
 }

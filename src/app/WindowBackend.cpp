@@ -22,14 +22,17 @@ std::string ScreenshotName() {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
     std::string name = std::string("cinderhop-") + stamp + ".png";
-    for (int i = 2; std::filesystem::exists(name); ++i) name = std::string("cinderhop-") + stamp + "-" + std::to_string(i) + ".png";
+    for (int i = 2; std::filesystem::exists(name); ++i)
+        name = std::string("cinderhop-") + stamp + "-" + std::to_string(i) + ".png";
     return name;
 }
 
 void SaveScreenshot(Window& window, World& world) {
     std::string path = ScreenshotName(), error;
-    if (window.SaveScreenshot(world, path, error)) Log::Info("Screenshot saved to {}", std::filesystem::absolute(path).string());
-    else Log::Error("Screenshot failed: {}", error);
+    if (window.SaveScreenshot(world, path, error))
+        Log::Info("Screenshot saved to {}", std::filesystem::absolute(path).string());
+    else
+        Log::Error("Screenshot failed: {}", error);
 }
 }  // namespace
 
@@ -53,9 +56,12 @@ int RunWindowed(Game& game) {
         while (window.PollEvent(ev)) {
             if (ev.kind == WindowEvent::Kind::Quit) return 0;
             if (ev.kind == WindowEvent::Kind::KeyDown && !ev.repeat) {
-                if (ev.key == "F11") window.SetFullscreen(!window.Fullscreen());
-                else if (ev.key == "F12") SaveScreenshot(window, game.GetWorld());
-                else if (ev.key == "F3") Physics2D::SetDebugDraw(!Physics2D::DebugDraw());
+                if (ev.key == "F11")
+                    window.SetFullscreen(!window.Fullscreen());
+                else if (ev.key == "F12")
+                    SaveScreenshot(window, game.GetWorld());
+                else if (ev.key == "F3")
+                    Physics2D::SetDebugDraw(!Physics2D::DebugDraw());
             }
             Input::HandleSdlEvent(ev.native);
         }

@@ -30,8 +30,8 @@ namespace ch {
 
 class EnemyAI : public Behaviour, public ICanTakeDamage, public IPlayerRespawnListener {
 public:
-    float gravity = 35;         // units/s²
-    bool pushEnemyBack = true;  // kept for the data; every hit knocks back
+    float gravity = 35;          // units/s²
+    bool pushEnemyBack = true;   // kept for the data; every hit knocks back
     Template spawnItemWhenDead;  // dropped at PointSpawn
     float moveSpeed = 3;
     bool ignoreCheckGroundAhead = false;  // walk off ledges instead of turning there

@@ -26,8 +26,10 @@ void GiveDamageToPlayer::OnTriggerStay(Collider& other) {
     float now = Time::TimeF();
     if (now < nextDamage + rateDamage) return;
     nextDamage = now;
-    if (canBeKillOnHead && player->GetTransform().Position().y > GetTransform().Position().y) Stomp(*player);
-    else SideHit(*player);
+    if (canBeKillOnHead && player->GetTransform().Position().y > GetTransform().Position().y)
+        Stomp(*player);
+    else
+        SideHit(*player);
 }
 
 void GiveDamageToPlayer::Stomp(Player& player) {

@@ -12,7 +12,7 @@ CH_REGISTER(MonsterSimpleAI) {
 void MonsterSimpleAI::HitEvent() {
     EnemyAI::HitEvent();
     if (isDead()) Dead();  // without waiting for the knock-back
-    Fire(hitEventName);     // also on the killing hit, after the death trigger
+    Fire(hitEventName);    // also on the killing hit, after the death trigger
 }
 
 void MonsterSimpleAI::Dead() {

@@ -10,9 +10,9 @@ namespace ch {
 
 class MonsterSimpleAI final : public EnemyAI {
 public:
-    Ref<Animator> animator;              // optional
-    std::string hitEventName = "n/a";    // trigger fired on every hit; "n/a": none
-    std::string deadEventName = "n/a";   // trigger fired on death; "n/a": none
+    Ref<Animator> animator;             // optional
+    std::string hitEventName = "n/a";   // trigger fired on every hit; "n/a": none
+    std::string deadEventName = "n/a";  // trigger fired on death; "n/a": none
 
 protected:
     void HitEvent() override;

@@ -9,8 +9,8 @@ namespace ch {
 
 class MonsterSnail final : public EnemyAI {
 public:
-    Ref<Animator> anim;          // required: the bool "hit" (in the shell) and the trigger "shake"
-    float timeBackToAlive = 3;   // seconds in the shell
+    Ref<Animator> anim;         // required: the bool "hit" (in the shell) and the trigger "shake"
+    float timeBackToAlive = 3;  // seconds in the shell
 
     void OnStart() override;
     void ReportObject(nlohmann::json& entry) const override;

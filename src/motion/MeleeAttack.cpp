@@ -27,7 +27,8 @@ constexpr double kTimeEps = 1e-6;
 }  // namespace
 
 void MeleeAttack::OnCreate() {
-    if (!MeleePoint) Log::Warning("MeleeAttack of '{}' has no MeleePoint: it strikes around the object itself", Owner().Path());
+    if (!MeleePoint)
+        Log::Warning("MeleeAttack of '{}' has no MeleePoint: it strikes around the object itself", Owner().Path());
 }
 
 bool MeleeAttack::Attack() {

@@ -13,14 +13,14 @@ class Collider;
 
 class MeleeAttack final : public Behaviour {
 public:
-    LayerMask CollisionMask;          // layers the strike reaches
-    bool multiDamage = false;         // every target in reach, or only the first
+    LayerMask CollisionMask;   // layers the strike reaches
+    bool multiDamage = false;  // every target in reach, or only the first
     float damageToGive = 0;
-    Vec2 pushObject{0, 0};            // force passed with the damage
-    Ref<SceneObject> MeleePoint;      // centre of the strike circle; the object itself when unset
-    float areaSize = 0;               // radius of the strike circle, units
-    float attackRate = 0.2f;          // shortest time between two strikes, s
-    float attackAfterTime = 0.15f;    // from the start of a strike to its hit test, s
+    Vec2 pushObject{0, 0};          // force passed with the damage
+    Ref<SceneObject> MeleePoint;    // centre of the strike circle; the object itself when unset
+    float areaSize = 0;             // radius of the strike circle, units
+    float attackRate = 0.2f;        // shortest time between two strikes, s
+    float attackAfterTime = 0.15f;  // from the start of a strike to its hit test, s
 
     void OnCreate() override;
 

@@ -18,8 +18,8 @@ class Collider;
 
 class Projectile : public Behaviour {
 public:
-    float Speed = 0;             // units/s
-    LayerMask LayerCollision;    // layers the shot reacts to
+    float Speed = 0;           // units/s
+    LayerMask LayerCollision;  // layers the shot reacts to
 
     ~Projectile() override = 0;
 

@@ -22,7 +22,8 @@ constexpr double kTimeEps = 1e-6;  // as for the strike: exactly fireRate later 
 }  // namespace
 
 void RangeAttack::OnCreate() {
-    if (!FirePoint) Log::Warning("RangeAttack of '{}' has no FirePoint: shots start at the object itself", Owner().Path());
+    if (!FirePoint)
+        Log::Warning("RangeAttack of '{}' has no FirePoint: shots start at the object itself", Owner().Path());
     if (!Projectile) Log::Error("RangeAttack of '{}' has no Projectile template: it cannot shoot", Owner().Path());
 }
 

@@ -35,12 +35,17 @@ nlohmann::json Summary(const TiledMap& m) {
                 // File paths are written relative to the map's own place: compare where they lead.
                 if (p.type == "file" && p.value.is_string())
                     props[p.name] = std::filesystem::weakly_canonical(std::filesystem::path(m.path).parent_path() /
-                                                                      p.value.get<std::string>()).string();
-                else props[p.name] = p.value;
+                                                                      p.value.get<std::string>())
+                                        .string();
+                else
+                    props[p.name] = p.value;
             }
-            layer["objects"].push_back({{"id", o.id}, {"class", o.cls}, {"name", o.name},
-                                        {"origin", {std::round(o.worldOrigin.x * 1000), std::round(o.worldOrigin.y * 1000)}},
-                                        {"props", props}});
+            layer["objects"].push_back(
+                {{"id", o.id},
+                 {"class", o.cls},
+                 {"name", o.name},
+                 {"origin", {std::round(o.worldOrigin.x * 1000), std::round(o.worldOrigin.y * 1000)}},
+                 {"props", props}});
         }
         s["layers"].push_back(layer);
     }
@@ -63,8 +68,7 @@ TEST(ShippedMaps, LoadWithoutFaults) {
         std::string error = SceneManager::LoadMapNow(world, path);
         EXPECT_EQ(error, "") << path;
         for (int i = 0; i < 3; ++i) world.Step();
-        for (auto& l : Log::Lines())
-            EXPECT_NE(l.level, LogLevel::Error) << path << ": " << l.text;
+        for (auto& l : Log::Lines()) EXPECT_NE(l.level, LogLevel::Error) << path << ": " << l.text;
     }
 }
 
@@ -79,18 +83,19 @@ TEST(ShippedMaps, EveryListedSceneLoadsWithoutFaults) {
         World world;
         EXPECT_EQ(SceneManager::LoadNow(world, name), "") << name;
         for (int f = 0; f < 3; ++f) world.Step();
-        for (auto& l : Log::Lines())
-            EXPECT_NE(l.level, LogLevel::Error) << name << ": " << l.text;
+        for (auto& l : Log::Lines()) EXPECT_NE(l.level, LogLevel::Error) << name << ": " << l.text;
     }
 }
 
 TEST(ShippedMaps, SameAfterTheEditorSavesThem) {
-    if (std::system("command -v tiled >/dev/null 2>&1") != 0) GTEST_SKIP() << "the map editor (Debian package tiled) is not installed";
+    if (std::system("command -v tiled >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the map editor (Debian package tiled) is not installed";
     test::TempDir dir;
     for (auto& path : ShippedMaps()) {
         // The editor rewrites relative tileset paths for the new place.
         std::string out = dir.File(std::filesystem::path(path).filename().string());
-        std::string cmd = "QT_QPA_PLATFORM=offscreen tiled --export-map json '" + path + "' '" + out + "' >/dev/null 2>&1";
+        std::string cmd =
+            "QT_QPA_PLATFORM=offscreen tiled --export-map json '" + path + "' '" + out + "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         EXPECT_EQ(Summary(TiledMap::Load(path)), Summary(TiledMap::Load(out))) << path;
     }

@@ -45,7 +45,8 @@ class WorldRun : public test::HeadlessRun, public ::testing::WithParamInterface<
 protected:
     void Replay(const std::string& where) {
         const RunCase& c = GetParam();
-        ASSERT_EQ(Run(where, c.frames, "", false, "--seed " + std::to_string(c.seed) + " --input " + kRuns + c.input), 0)
+        ASSERT_EQ(Run(where, c.frames, "", false, "--seed " + std::to_string(c.seed) + " --input " + kRuns + c.input),
+                  0)
             << RunLog();
         Json s = State();
         ASSERT_TRUE(s.contains("game")) << "not in a level at the end: " << s["scene"];
@@ -54,8 +55,7 @@ protected:
         EXPECT_EQ(s["game"]["coin"], c.coins);
         EXPECT_EQ(s["prefs"].value("Points", -1), c.points) << "the finish stores the points";
         EXPECT_EQ(s["prefs"].value("Lives", 3), c.lives) << "lives left (3: none lost)";
-        for (auto& l : s["log"])
-            EXPECT_NE(l["level"], "error") << l["text"];
+        for (auto& l : s["log"]) EXPECT_NE(l["level"], "error") << l["text"];
     }
 };
 
@@ -78,7 +78,8 @@ TEST(WorldRuns, EveryLevelOfTheWorldHasACleanRunAndOneThatContinues) {
 TEST_P(WorldRun, FinishesTheLevel) { Replay("--scene " + GetParam().scene); }
 
 TEST_P(WorldRun, FinishesTheLevelAsTheEditorSavesIt) {
-    if (std::system("command -v tiled >/dev/null 2>&1") != 0) GTEST_SKIP() << "the map editor (Debian package tiled) is not installed";
+    if (std::system("command -v tiled >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "the map editor (Debian package tiled) is not installed";
     std::string map = kData + "/maps/" + GetParam().scene + ".tmj";
     std::string saved = dir.File(GetParam().scene + ".tmj");
     std::string cmd = "QT_QPA_PLATFORM=offscreen tiled --export-map json '" + map + "' '" + saved + "' >/dev/null 2>&1";

@@ -36,8 +36,18 @@ TEST(JsonFile, FaultsAreOneLineInOurWords) {
         {"syntax", text("{\"x\": 1,,}"), "malformed JSON: parse error at line 1"},
         {"deep nesting", text(std::string(5000, '[') + std::string(5000, ']')), "nested deeper than 256 levels"},
         {"missing", [&] { return (dir / "absent.json").string(); }, "cannot open the scene list: no such file"},
-        {"directory", [&] { fs::create_directories(dir / "d"); return (dir / "d").string(); }, "is a directory, not a file"},
-        {"FIFO", [&] { ::mkfifo((dir / "p").c_str(), 0600); return (dir / "p").string(); }, "is not a regular file"},
+        {"directory",
+         [&] {
+             fs::create_directories(dir / "d");
+             return (dir / "d").string();
+         },
+         "is a directory, not a file"},
+        {"FIFO",
+         [&] {
+             ::mkfifo((dir / "p").c_str(), 0600);
+             return (dir / "p").string();
+         },
+         "is not a regular file"},
         {"device", [] { return std::string("/dev/zero"); }, "is not a regular file"},
     };
     for (const Case& c : cases) {

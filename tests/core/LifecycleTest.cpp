@@ -111,9 +111,11 @@ TEST_F(LifecycleTest, ObjectCreatedMidFrameStartsBeforeItsFirstUpdate) {
 // Late updates run by group, whatever the creation order: what moves, then the camera, then what
 // follows the camera; within a group in creation order.
 TEST_F(LifecycleTest, LateUpdatesRunByGroup) {
-    const std::pair<const char*, LateOrder> made[] = {
-        {"follower", LateOrder::AfterCamera}, {"camera", LateOrder::Camera}, {"walker", LateOrder::Move},
-        {"follower2", LateOrder::AfterCamera}, {"walker2", LateOrder::Move}};
+    const std::pair<const char*, LateOrder> made[] = {{"follower", LateOrder::AfterCamera},
+                                                      {"camera", LateOrder::Camera},
+                                                      {"walker", LateOrder::Move},
+                                                      {"follower2", LateOrder::AfterCamera},
+                                                      {"walker2", LateOrder::Move}};
     for (auto& [label, order] : made) world.CreateObject(label).AddBehaviour<LateRecorder>(label, order);
     world.Step();
     EXPECT_EQ(gEvents, (std::vector<std::string>{"walker.late", "walker2.late", "camera.late", "follower.late",
@@ -164,7 +166,8 @@ TEST_F(LifecycleTest, DestroyDuringIterationIsSafe) {
     gEvents.clear();
     EXPECT_FALSE(victim);
     world.Step();
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"r0.update", "r2.update", "r4.update", "r0.late", "r2.late", "r4.late"}));
+    EXPECT_EQ(gEvents,
+              (std::vector<std::string>{"r0.update", "r2.update", "r4.update", "r0.late", "r2.late", "r4.late"}));
 }
 
 // Behaviours with no per-frame step of their own leave the frame's lists; the others keep their
@@ -188,8 +191,8 @@ TEST_F(LifecycleTest, BehavioursWithoutAStepAreLeftOutOfTheFrame) {
     world.Step();
     gEvents.clear();
     world.Step();
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"a.update", "b.update", "c.update", "a.late", "l.late", "b.late",
-                                                 "c.late"}));
+    EXPECT_EQ(gEvents,
+              (std::vector<std::string>{"a.update", "b.update", "c.update", "a.late", "l.late", "b.late", "c.late"}));
 }
 
 TEST_F(LifecycleTest, DestroyingParentTakesChildrenAndDelayedDestroyWaits) {
@@ -228,10 +231,22 @@ TEST_F(LifecycleTest, WatchedMovesListTheNextMoveThroughASetter) {
     auto& o = world.CreateObject("o");
     auto& other = world.CreateObject("other");
     const std::function<void()> moves[] = {
-        [&] { o.transform.SetPosition({1, 0, 0}); },      [&] { o.transform.Translate({1, 0, 0}); },
-        [&] { o.transform.SetRotation(30); },             [&] { o.transform.SetLocalPosition({2, 0, 0}); },
-        [&] { o.transform.SetLocalRotation(10); },        [&] { o.transform.SetLocalScale({2, 2, 1}); },
-        [&] { o.SetParent(&other); },                     [&] { o.SetParent(nullptr); },
+        [&] {
+            o.transform.SetPosition({1, 0, 0});
+        },
+        [&] {
+            o.transform.Translate({1, 0, 0});
+        },
+        [&] { o.transform.SetRotation(30); },
+        [&] {
+            o.transform.SetLocalPosition({2, 0, 0});
+        },
+        [&] { o.transform.SetLocalRotation(10); },
+        [&] {
+            o.transform.SetLocalScale({2, 2, 1});
+        },
+        [&] { o.SetParent(&other); },
+        [&] { o.SetParent(nullptr); },
     };
     for (size_t k = 0; k < std::size(moves); ++k) {
         SCOPED_TRACE(k);

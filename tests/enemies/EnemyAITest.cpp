@@ -7,8 +7,8 @@
 
 #include "enemies/EnemyFixture.hpp"
 #include "enemies/GiveDamageToPlayer.hpp"
-#include "menus/FloatingText.hpp"
 #include "level/Block.hpp"
+#include "menus/FloatingText.hpp"
 #include "motion/Projectile.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/anim/AnimatorController.hpp"
@@ -476,7 +476,8 @@ TEST_F(EnemyAITest, WithoutAControllerItLogsOneErrorAndStaysStill) {
     EXPECT_EQ(Feet(e), (Vec2{2, 3}));
     EXPECT_TRUE(e.isDead());
     int errors = 0;
-    for (auto& line : Log::Lines()) errors += line.level == LogLevel::Error && line.text.find("Broken") != std::string::npos;
+    for (auto& line : Log::Lines())
+        errors += line.level == LogLevel::Error && line.text.find("Broken") != std::string::npos;
     EXPECT_EQ(errors, 1);
     EXPECT_TRUE(Log::Contains("'Broken' has no Controller2D"));
 }

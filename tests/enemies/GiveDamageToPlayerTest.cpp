@@ -64,9 +64,9 @@ TEST_F(GiveDamageToPlayerTest, StompFromAboveOrSideHitOtherwise) {
         int health, hits;
         Vec2 velocity;
     };
-    for (Case k : {Case{"above, stompable", 0.5f, 0, true, 3, 1, {0, 10}},
-                   Case{"level with it", 0, 0, true, 2, 0, {10, -5}},
-                   Case{"above, not stompable", 0.5f, 0, false, 2, 0, {10, -5}}}) {
+    for (Case k :
+         {Case{"above, stompable", 0.5f, 0, true, 3, 1, {0, 10}}, Case{"level with it", 0, 0, true, 2, 0, {10, -5}},
+          Case{"above, not stompable", 0.5f, 0, false, 2, 0, {10, -5}}}) {
         SCOPED_TRACE(k.name);
         World fresh;
         Time::Reset();

@@ -4,8 +4,8 @@
 #include <map>
 #include <optional>
 
-#include "menus/FloatingText.hpp"
 #include "flow/FlowFixture.hpp"
+#include "menus/FloatingText.hpp"
 #include "platform/core/Paths.hpp"
 #include "platform/scene/PrefabLibrary.hpp"
 #include "platform/ui/UIText.hpp"

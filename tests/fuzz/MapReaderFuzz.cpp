@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fs::path dir = fs::temp_directory_path() / ("cinderhop-fuzz-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     for (const char* sub : {"maps", "tiles"})
-        fs::copy(fs::path(CINDER_DATA_DIR) / sub, dir / sub, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(fs::path(CINDER_DATA_DIR) / sub, dir / sub,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     mapPath = (dir / "maps" / "fuzz-input.tmj").string();
     std::atexit([] {
         std::error_code ec;

@@ -120,10 +120,14 @@ TEST_F(InputTest, KeyNamesAreSdlNamesInAnyCase) {
         const char* name;
         Key key;
     } cases[] = {
-        {"A", Key::A},          {"d", Key::D},           {"Left", Key::Left},     {"RIGHT", Key::Right},
-        {"up", Key::Up},        {"Space", Key::Space},   {"escape", Key::Escape}, {"0", Key::Digit0},
-        {"9", Key::Digit9},     {"F12", Key::F12},       {"Return", Key::Return}, {"Left Shift", Key::LeftShift},
-        {"AC Back", Key::Back}, {"Spacebar", Key::Unknown}, {"", Key::Unknown},         {"LeftShift", Key::Unknown},
+        {"A", Key::A},           {"d", Key::D},
+        {"Left", Key::Left},     {"RIGHT", Key::Right},
+        {"up", Key::Up},         {"Space", Key::Space},
+        {"escape", Key::Escape}, {"0", Key::Digit0},
+        {"9", Key::Digit9},      {"F12", Key::F12},
+        {"Return", Key::Return}, {"Left Shift", Key::LeftShift},
+        {"AC Back", Key::Back},  {"Spacebar", Key::Unknown},
+        {"", Key::Unknown},      {"LeftShift", Key::Unknown},
     };
     for (auto& c : cases) EXPECT_EQ(Input::KeyFromName(c.name), c.key) << c.name;
     // Every key has a name of its own that reads back as it.

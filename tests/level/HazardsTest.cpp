@@ -235,7 +235,8 @@ TEST(MapParts, WaypointsAndSizesComeFromTheMap) {
     Log::Clear();
     ASSERT_EQ(SceneManager::LoadMapNow(world, dir.Write("bad.tmj", bad)), "");
     EXPECT_TRUE(
-        Log::Contains("bad.tmj: object 'Broken': PlatformController: field 'localWaypoints': expected a list, or a string holding a JSON list"));
+        Log::Contains("bad.tmj: object 'Broken': PlatformController: field 'localWaypoints': expected a list, or a "
+                      "string holding a JSON list"));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "menus/FloatingText.hpp"
 #include "flow/FlowFixture.hpp"
+#include "menus/FloatingText.hpp"
 #include "motion/Controller2D.hpp"
 #include "platform/core/Layers.hpp"
 #include "platform/core/Template.hpp"

@@ -36,8 +36,7 @@ TEST_F(PickupRun, CoinsAreTakenOnceAndOnlyThoseOfTheCheckpointComeBack) {
     // The continue button of the game-over panel comes 2 s after the death.
     const std::string input =
         "0 down Right\n390 up Right\n735 click LevelRig/LevelMenus/Gameover/Buttons/GotoCheckPoint\n840 down Right\n";
-    ASSERT_EQ(Run("--map " + variant, 900, input, true, "--objects"), 0)
-        << RunLog();
+    ASSERT_EQ(Run("--map " + variant, 900, input, true, "--objects"), 0) << RunLog();
     auto trace = Trace();
     ASSERT_EQ(trace.size(), 900u);
 
@@ -82,7 +81,7 @@ TEST_F(PickupRun, CoinsAreTakenOnceAndOnlyThoseOfTheCheckpointComeBack) {
 
 TEST_F(PickupRun, ACoinBlockThrowsOutOneCoinAndThenNothing) {
     ASSERT_EQ(Run("--map " + kMap, 420, "150 down Space\n170 up Space\n300 down Space\n320 up Space\n", true,
-                      "--objects --seed 3"),
+                  "--objects --seed 3"),
               0)
         << RunLog();
     auto trace = Trace();

@@ -283,7 +283,7 @@ TEST_F(AttackTest, ShotFliesStraightHurtsWhatItMeetsAndVanishes) {
     Target& t = MakeTarget({3, 1});
     Solid({-6, 0}, {-5, 3});
     SimpleProjectile& right = Shot("PlayerBullet", {0, 1}, {1, 0}, owner);
-    right.Initialize(owner, {1, 0}, {0.5f, 3});  // only the x of the initial velocity counts
+    right.Initialize(owner, {1, 0}, {0.5f, 3});    // only the x of the initial velocity counts
     Shot("PlayerBullet", {0, 1}, {-1, 0}, owner);  // toward the wall
     Step();
     EXPECT_NEAR(right.GetTransform().Position().x, 1.5f * 12 * kDt, 1e-5f);

@@ -24,11 +24,25 @@ TEST_F(TilesetSlopeTest, CharacterClimbsTheEightyDegreeStrip) {
     auto at = [&](int x, int yUp) -> int& { return gids[(H - 1 - yUp) * kW + x]; };
     at(c - 1, 1) = kFoot + 1;
     for (int k = 0; k < 6; ++k) at(c, 1 + k) = kPiece0 + k + 1;
-    nlohmann::json map = {{"type", "map"}, {"orientation", "orthogonal"}, {"width", kW}, {"height", H},
-                          {"tilewidth", 32}, {"tileheight", 32}, {"infinite", false}, {"version", "1.8"},
+    nlohmann::json map = {{"type", "map"},
+                          {"orientation", "orthogonal"},
+                          {"width", kW},
+                          {"height", H},
+                          {"tilewidth", 32},
+                          {"tileheight", 32},
+                          {"infinite", false},
+                          {"version", "1.8"},
                           {"tilesets", {{{"firstgid", 1}, {"source", Paths::Data("tiles/terrain.tsj")}}}},
-                          {"layers", {{{"type", "tilelayer"}, {"name", "Strip"}, {"width", kW}, {"height", H},
-                                       {"x", 0}, {"y", 0}, {"visible", true}, {"opacity", 1}, {"data", gids}}}}};
+                          {"layers",
+                           {{{"type", "tilelayer"},
+                             {"name", "Strip"},
+                             {"width", kW},
+                             {"height", H},
+                             {"x", 0},
+                             {"y", 0},
+                             {"visible", true},
+                             {"opacity", 1},
+                             {"data", gids}}}}};
     TempDir dir;
     std::string path = dir.Write("strip.tmj", map.dump());
     TiledMap tiled = TiledMap::Load(path);
@@ -38,8 +52,8 @@ TEST_F(TilesetSlopeTest, CharacterClimbsTheEightyDegreeStrip) {
     W().BeginBuild();
     level.AddBehaviour<LevelCollider>().shapes = BuildLevelGeometry(tiled);
     W().EndBuild();
-    Solid({0, 0}, {kW, 1});          // the lower ground
-    Solid({c + 1, 1}, {kW, 7});      // solid right of the strip, up to the upper ground
+    Solid({0, 0}, {kW, 1});      // the lower ground
+    Solid({c + 1, 1}, {kW, 7});  // solid right of the strip, up to the upper ground
 
     Controller2D& body = Body({0.8f, 1.f});
     Vec3 v{3, 0, 0};

@@ -44,8 +44,11 @@ TEST_F(BodyTest, SettingsFromData) {
     auto* s = Object("rig", {0, 0}).AddBehaviourByName("PhysicsSettings");
     ASSERT_NE(s, nullptr);
     LoadContext ctx;
-    EXPECT_TRUE(SetFields(*s, Json::parse(R"({"gravity": [0, -30], "queriesHitTriggers": false, "isolatedLayers": ["UI"],
-        "ignoredLayerPairs": [["Enemies", "Ground"], "Pickups"]})"), ctx).empty());
+    EXPECT_TRUE(SetFields(*s,
+                          Json::parse(R"({"gravity": [0, -30], "queriesHitTriggers": false, "isolatedLayers": ["UI"],
+        "ignoredLayerPairs": [["Enemies", "Ground"], "Pickups"]})"),
+                          ctx)
+                    .empty());
     world.EndBuild();
     EXPECT_EQ(Physics2D::Gravity(), Vec2(0, -30));
     EXPECT_FALSE(Physics2D::QueriesHitTriggers());
@@ -169,7 +172,8 @@ TEST_F(BodyTest, SpringJointSettlesAtItsRestLength) {
         Vec2 start;
         float expected;
         bool toBody;  // held by a static body at the anchor rather than by the world point
-    } cases[] = {{"floating", 0, {3, 0}, 1, false}, {"hanging", 1, {0, -0.5f}, 1 + sag, false},
+    } cases[] = {{"floating", 0, {3, 0}, 1, false},
+                 {"hanging", 1, {0, -0.5f}, 1 + sag, false},
                  {"hanging from a body", 1, {0, -0.5f}, 1 + sag, true}};
     std::vector<RigidBody*> bodies;
     for (auto& c : cases) {
@@ -177,8 +181,10 @@ TEST_F(BodyTest, SpringJointSettlesAtItsRestLength) {
         auto& rb = Ball(c.what, c.start + anchor);
         rb.gravityScale = c.gravityScale;
         auto& j = rb.Owner().AddBehaviour<SpringJoint>();
-        if (c.toBody) j.connectedBody = &Ball("hook", anchor, BodyType::Static);
-        else j.connectedAnchor = anchor;
+        if (c.toBody)
+            j.connectedBody = &Ball("hook", anchor, BodyType::Static);
+        else
+            j.connectedAnchor = anchor;
         j.autoConfigureDistance = false;
         j.distance = 1;
         j.frequency = f;
@@ -224,8 +230,7 @@ TEST_F(BodyTest, FieldsFromData) {
     ASSERT_TRUE(c && rb && j);
     LoadContext ctx;
     EXPECT_TRUE(SetFields(*c, Json::parse(R"({"radius": 0.75, "offset": [0, 1], "isTrigger": false})"), ctx).empty());
-    EXPECT_TRUE(SetFields(*rb,
-                          Json::parse(R"({"bodyType": "Kinematic", "mass": 3, "linearDrag": 0.5, "angularDrag": 1,
+    EXPECT_TRUE(SetFields(*rb, Json::parse(R"({"bodyType": "Kinematic", "mass": 3, "linearDrag": 0.5, "angularDrag": 1,
                                           "gravityScale": 2, "freezeRotation": true, "collidesWith": ["Ground", "Player"]})"),
                           ctx)
                     .empty());

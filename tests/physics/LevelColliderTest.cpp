@@ -82,7 +82,8 @@ TEST_F(LevelColliderTest, MergedTilesAnswerRaysAsSeparateTilesDo) {
         float len = length(rng);
         RaycastHit m = Physics2D::Raycast(o, d, len, LayerMask::Of(kGround));
         RaycastHit t = Physics2D::Raycast(o, d, len, LayerMask::Of(kEnemies));
-        SCOPED_TRACE(testing::Message() << "ray " << i << " from (" << o.x << ", " << o.y << ") dir (" << d.x << ", " << d.y << ")");
+        SCOPED_TRACE(testing::Message() << "ray " << i << " from (" << o.x << ", " << o.y << ") dir (" << d.x << ", "
+                                        << d.y << ")");
         ASSERT_EQ(bool(m), bool(t));
         if (!m) continue;
         ++hits;

@@ -74,7 +74,8 @@ protected:
         world.EndBuild();
         return b;
     }
-    CircleCollider& Circle(const std::string& name, Vec2 pos, float radius, int layer = kDefault, bool trigger = false) {
+    CircleCollider& Circle(const std::string& name, Vec2 pos, float radius, int layer = kDefault,
+                           bool trigger = false) {
         auto& o = Object(name, pos, layer);
         world.BeginBuild();
         auto& c = o.AddBehaviour<CircleCollider>();

@@ -82,7 +82,8 @@ protected:
                     physics::WorldShape w;
                     physics::ToWorld(f, child, w);
                     Collider* c = ImplOfFixture(f)->collider;
-                    if (physics::DistanceTo(w, p, nullptr) <= r + physics::kTouch && std::find(out.begin(), out.end(), c) == out.end())
+                    if (physics::DistanceTo(w, p, nullptr) <= r + physics::kTouch &&
+                        std::find(out.begin(), out.end(), c) == out.end())
                         out.push_back(c);
                 }
         std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->impl->serial < b->impl->serial; });
@@ -114,8 +115,8 @@ TEST_F(QueryIndexTest, RaysAndOverlapsFindWhatEveryFixtureFinds) {
         // The direction as the query makes it of d, to compare distances to the last bit.
         const Vec2 unit = d.SqrLength() == 1 ? d : d / std::sqrt(d.SqrLength());
         float len = i % 7 == 0 ? INFINITY : length(rng);
-        SCOPED_TRACE(testing::Message() << "ray " << i << " from (" << o.x << ", " << o.y << ") dir (" << d.x << ", " << d.y
-                                        << ") length " << len);
+        SCOPED_TRACE(testing::Message() << "ray " << i << " from (" << o.x << ", " << o.y << ") dir (" << d.x << ", "
+                                        << d.y << ") length " << len);
         RaycastHit got = Physics2D::Raycast(o, d, len, LayerMask::All());
         std::vector<Vec2> normals;
         RaycastHit want = EveryFixture(o, unit, len, normals);

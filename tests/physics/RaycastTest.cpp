@@ -48,7 +48,14 @@ TEST_F(RaycastTest, HitsEachShapeWithDistancePointAndNormal) {
         {"past the end of the edge", {2.5f, -3}, {0, -1}, 10, nullptr, 0, {}, {}},
         {"from inside the box", {5, 0.5f}, {1, 0}, 10, "box", 0, {5, 0.5f}, {-1, 0}},
         {"from inside the circle", {0, 5.5f}, {0, -1}, 10, "circle", 0, {0, 5.5f}, {0, 1}},
-        {"from inside the triangle", {-5, -0.5f}, {-1, 1}, 10, "triangle", 0, {-5, -0.5f}, {1 / std::sqrt(2.f), -1 / std::sqrt(2.f)}},
+        {"from inside the triangle",
+         {-5, -0.5f},
+         {-1, 1},
+         10,
+         "triangle",
+         0,
+         {-5, -0.5f},
+         {1 / std::sqrt(2.f), -1 / std::sqrt(2.f)}},
         {"from a face, entering", {4, 0.5f}, {1, 0}, 10, "box", 0, {4, 0.5f}, {-1, 0}},
         {"from a face, leaving", {6, 0.5f}, {1, 0}, 10, nullptr, 0, {}, {}},
         {"inside, zero length", {5, 0}, {1, 0}, 0, "box", 0, {5, 0}, {-1, 0}},
@@ -97,12 +104,14 @@ TEST_F(RaycastTest, MasksTagsAndTriggers) {
     const LayerMask ground = LayerMask::Of(kGround);
     EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 10, ground).collider, box);
     EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 10, LayerMask::Of(kPlayer)).collider, &player);
-    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 10, LayerMask::FromNames({"Player", "Ground"})).collider->Tag(), "Player");
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 10, LayerMask::FromNames({"Player", "Ground"})).collider->Tag(),
+              "Player");
     EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 10, LayerMask::All()).collider, &coin);
 
     Physics2D::SetQueriesHitTriggers(false);
     EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 10, LayerMask::All()).collider, &player);
-    EXPECT_EQ(Physics2D::Raycast({1, 0}, {1, 0}, 10, LayerMask::All()).collider, &player) << "no inside hit on a trigger";
+    EXPECT_EQ(Physics2D::Raycast({1, 0}, {1, 0}, 10, LayerMask::All()).collider, &player)
+        << "no inside hit on a trigger";
     Physics2D::SetQueriesHitTriggers(true);
 
     coin.SetEnabled(false);

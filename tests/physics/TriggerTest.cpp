@@ -31,7 +31,7 @@ protected:
 
 struct Crossing {
     const char* name;
-    bool kinematic;  // else moved by its transform after the updates
+    bool kinematic;   // else moved by its transform after the updates
     int enter, exit;  // frames
 };
 
@@ -45,8 +45,10 @@ TEST_P(TriggerCrossing, EnterStayExit) {
     Listen(coin.Owner());
     auto& mover = Box("mover", {0.05f, 0}, {1, 1}, kPlayer);
     Listen(mover.Owner());
-    if (c.kinematic) Body(mover.Owner(), BodyType::Kinematic).SetVelocity({6, 0});
-    else mover.Owner().AddBehaviour<LateMover>().velocity = {6, 0};
+    if (c.kinematic)
+        Body(mover.Owner(), BodyType::Kinematic).SetVelocity({6, 0});
+    else
+        mover.Owner().AddBehaviour<LateMover>().velocity = {6, 0};
     auto at = Run(60);
     EXPECT_EQ(at["coin enter mover"], std::vector<int>{c.enter});
     EXPECT_EQ(at["mover enter coin"], std::vector<int>{c.enter});
@@ -58,7 +60,8 @@ TEST_P(TriggerCrossing, EnterStayExit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Movers, TriggerCrossing,
-                         ::testing::Values(Crossing{"KinematicBody", true, 20, 40}, Crossing{"Transform", false, 21, 41}),
+                         ::testing::Values(Crossing{"KinematicBody", true, 20, 40},
+                                           Crossing{"Transform", false, 21, 41}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerTest, DynamicBodyFallsThroughATriggerOntoTheGround) {
@@ -103,7 +106,7 @@ TEST_F(TriggerTest, HandlersMayDeactivateOrDisable) {
     // Back while the player still stands in it: a new enter, and stays from then on.
     coin.Owner().SetActive(true);
     EXPECT_EQ(StepEvents(), (std::vector<std::string>{"coin enter player", "player enter coin", "coin stay player",
-                                                       "player stay coin"}));
+                                                      "player stay coin"}));
     // A disabled collider ends its pairs at once, for the behaviours of both objects that still listen.
     events.clear();
     player.SetEnabled(false);
@@ -139,7 +142,7 @@ TEST_F(TriggerTest, TheBodyObjectHearsOfItsChildrenButNotOfItself) {
     Listen(crate.Owner());
     EXPECT_EQ(feet.Get<BoxCollider>()->AttachedBody(), enemy.Get<RigidBody>());
     EXPECT_EQ(StepEvents(), (std::vector<std::string>{"feet enter floor", "enemy enter floor", "feet stay floor",
-                                                       "enemy stay floor"}));
+                                                      "enemy stay floor"}));
 }
 
 // A trigger and a solid box without bodies that rested long enough to be put away still meet
@@ -151,8 +154,8 @@ TEST_F(TriggerTest, RestingCollidersMovedThroughTheirTransformsStillMeet) {
     Listen(crate.Owner());
     EXPECT_TRUE(StepEvents(60).empty());
     coin.GetTransform().SetPosition({0.5f, 0, 0});
-    EXPECT_EQ(StepEvents(), (std::vector<std::string>{"coin enter crate", "crate enter coin", "coin stay crate",
-                                                       "crate stay coin"}));
+    EXPECT_EQ(StepEvents(),
+              (std::vector<std::string>{"coin enter crate", "crate enter coin", "coin stay crate", "crate stay coin"}));
     // Resting together, the pair goes on; moved apart, it ends.
     EXPECT_EQ(StepEvents(60).size(), 120u);
     crate.GetTransform().SetPosition({-5, 0, 0});

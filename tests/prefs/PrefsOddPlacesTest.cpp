@@ -68,11 +68,14 @@ TEST_F(PrefsFile, AnotherProgramsDatabaseIsRefusedAndLeftUntouched) {
     const Case cases[] = {
         {"tables of its own", "CREATE TABLE places(url TEXT, visits INT); INSERT INTO places VALUES('a', 1);"},
         {"in WAL mode", "PRAGMA journal_mode=WAL; CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('x');"},
-        {"a prefs table of another shape", "CREATE TABLE prefs(name TEXT, amount REAL); INSERT INTO prefs VALUES('Coins', 2.5);"},
-        {"our table beside its own", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
-                                     "CREATE TABLE extra(x);"},
+        {"a prefs table of another shape",
+         "CREATE TABLE prefs(name TEXT, amount REAL); INSERT INTO prefs VALUES('Coins', 2.5);"},
+        {"our table beside its own",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+         "CREATE TABLE extra(x);"},
         {"our table under another program's id",
-         "PRAGMA application_id = 7; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+         "PRAGMA application_id = 7; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT "
+         "ROWID;"
          "INSERT INTO prefs VALUES('Coins', 5);"},
     };
     for (const Case& c : cases) {
@@ -95,8 +98,9 @@ TEST_F(PrefsFile, AnotherProgramsDatabaseIsRefusedAndLeftUntouched) {
     }
     // Our own saves, also those made before the store marked its files, open as before.
     for (auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
-    RawSql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
-                 "INSERT INTO prefs VALUES('Lives', 2);");
+    RawSql(path,
+           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+           "INSERT INTO prefs VALUES('Lives', 2);");
     ASSERT_TRUE(Prefs::Open(path));
     EXPECT_TRUE(Prefs::Refusal().empty());
     EXPECT_EQ(Prefs::All(), (Entries{{"Lives", 2}}));

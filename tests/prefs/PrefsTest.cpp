@@ -188,8 +188,9 @@ TEST_F(PrefsFile, BadValuesAreReportedAndSkippedButTheRestLoads) {
     Prefs::SetInt("Coins", 5);
     Prefs::SetInt("Lives", 1);
     Prefs::Close();
-    RawSql(path, "UPDATE prefs SET value = 'many' WHERE key = 'Lives';"
-                 "INSERT INTO prefs VALUES('Points', 3000000000);");
+    RawSql(path,
+           "UPDATE prefs SET value = 'many' WHERE key = 'Lives';"
+           "INSERT INTO prefs VALUES('Points', 3000000000);");
 
     ASSERT_TRUE(Prefs::Open(path));
     EXPECT_EQ(Prefs::All(), (Entries{{"Coins", 5}}));
@@ -244,7 +245,9 @@ TEST_F(PrefsFile, BatchWritesAllOrNothingWhenTheOutermostEnds) {
     ASSERT_TRUE(Prefs::Open(path));
     Prefs::SetInt("Lives", 1);
     Prefs::SetInt("Points", 700);
-    auto onDisk = [this](const char* key) { return RawSql(path, std::string("SELECT value FROM prefs WHERE key = '") + key + "'"); };
+    auto onDisk = [this](const char* key) {
+        return RawSql(path, std::string("SELECT value FROM prefs WHERE key = '") + key + "'");
+    };
     {
         Prefs::Batch outer;
         Prefs::SetInt("Lives", 0);
@@ -261,8 +264,9 @@ TEST_F(PrefsFile, BatchWritesAllOrNothingWhenTheOutermostEnds) {
     EXPECT_EQ(onDisk("Points"), "0");
 
     // The second key cannot be written: the first stays as it was on disk too.
-    RawSql(path, "CREATE TRIGGER full BEFORE UPDATE ON prefs WHEN NEW.key = 'Points' BEGIN "
-                 "SELECT RAISE(ABORT, 'disk is full'); END;");
+    RawSql(path,
+           "CREATE TRIGGER full BEFORE UPDATE ON prefs WHEN NEW.key = 'Points' BEGIN "
+           "SELECT RAISE(ABORT, 'disk is full'); END;");
     Log::Clear();
     {
         Prefs::Batch batch;
@@ -292,8 +296,10 @@ TEST_F(PrefsFile, DefaultPathIsInTheUserDataFolder) {
     Prefs::SetInt("Coins", 1);
     EXPECT_TRUE(fs::exists(defaultPath));
 
-    if (saved) setenv("XDG_DATA_HOME", saved->c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (saved)
+        setenv("XDG_DATA_HOME", saved->c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

@@ -139,12 +139,10 @@ TEST_F(RenderTest, PlacesFlipsScalesAndRotatesSprites) {
         int x, y;  // output pixel to probe
         uint32_t expected;
     } cases[] = {
-        {{1, 1, 1}, 0, false, 640 - 16, 360, kRed},
-        {{1, 1, 1}, 0, false, 640 + 16, 360, kBlue},
+        {{1, 1, 1}, 0, false, 640 - 16, 360, kRed},       {{1, 1, 1}, 0, false, 640 + 16, 360, kBlue},
         {{1, 1, 1}, 0, false, 640 + 40, 360, 0xff000000},  // half a unit is 32 output pixels
-        {{-1, 1, 1}, 0, false, 640 - 16, 360, kBlue},       // a negative scale mirrors
-        {{1, 1, 1}, 0, true, 640 - 16, 360, kBlue},
-        {{2, 1, 1}, 0, false, 640 - 48, 360, kRed},
+        {{-1, 1, 1}, 0, false, 640 - 16, 360, kBlue},      // a negative scale mirrors
+        {{1, 1, 1}, 0, true, 640 - 16, 360, kBlue},       {{2, 1, 1}, 0, false, 640 - 48, 360, kRed},
         {{1, 1, 1}, 90, false, 640, 360 + 16, kRed},  // counter-clockwise: the left half turns down
         {{1, 1, 1}, 90, false, 640, 360 - 16, kBlue},
     };
@@ -166,12 +164,13 @@ TEST_F(RenderTest, TiledSpritesRepeatAndScrollByTextureOffset) {
         float worldX;
         uint32_t expected;
     } cases[] = {
-        {0, -1.25f, kRed}, {0, -0.75f, kBlue}, {0, 1.25f, kBlue}, {0, 1.75f, 0xff000000},
+        {0, -1.25f, kRed},     {0, -0.75f, kBlue},   {0, 1.25f, kBlue},      {0, 1.75f, 0xff000000},
         {0.5f, -1.25f, kBlue}, {0.5f, -0.75f, kRed}, {-0.5f, -1.25f, kBlue}, {2.5f, -1.25f, kBlue},
     };
     for (auto& c : cases) {
         r.textureOffset = {c.offset, 0};
-        EXPECT_EQ(At(640 + static_cast<int>(c.worldX * 64), 360), c.expected) << "offset " << c.offset << " at x " << c.worldX;
+        EXPECT_EQ(At(640 + static_cast<int>(c.worldX * 64), 360), c.expected)
+            << "offset " << c.offset << " at x " << c.worldX;
     }
 }
 
@@ -226,7 +225,10 @@ TEST(TilemapRendererTest, BadLayersAreReportedAndKept) {
         void (*change)(TileLayerData&);
         const char* expected;
     } cases[] = {
-        {[](TileLayerData& d) { d.gids = {1, 3}; }, "tile 3 at cell (1, 0) is in no tileset"},
+        {[](TileLayerData& d) {
+             d.gids = {1, 3};
+         },
+         "tile 3 at cell (1, 0) is in no tileset"},
         {[](TileLayerData& d) { d.tilesets[0].image = "nowhere.png"; }, "nowhere.png"},
         {[](TileLayerData& d) { d.gids = {1}; }, "1 tiles for 2 x 1 cells"},
     };

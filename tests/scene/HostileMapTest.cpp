@@ -80,27 +80,41 @@ TEST(HostileMap, EveryFaultEndsInOneClearError) {
     std::string deepText = std::string(100000, '[') + std::string(100000, ']');
 
     const std::vector<Case> cases = {
-        {"chunk at the int limit", map(Infinite({Chunk(2147483647, 0, 1, 1)})), {"chunks[0]: x: 2147483647 is out of range"}},
-        {"chunks far apart", map(Infinite({Chunk(-2000000000, 0, 1, 1), Chunk(2000000000, 0, 1, 1)})),
+        {"chunk at the int limit",
+         map(Infinite({Chunk(2147483647, 0, 1, 1)})),
+         {"chunks[0]: x: 2147483647 is out of range"}},
+        {"chunks far apart",
+         map(Infinite({Chunk(-2000000000, 0, 1, 1), Chunk(2000000000, 0, 1, 1)})),
          {"chunks[0]: x: -2000000000 is out of range"}},
-        {"sparse chunks spanning 2^28 cells", map(Infinite({Chunk(0, 0, 1, 1), Chunk(16383, 16383, 1, 1)})),
+        {"sparse chunks spanning 2^28 cells",
+         map(Infinite({Chunk(0, 0, 1, 1), Chunk(16383, 16383, 1, 1)})),
          {"layer \"G\": chunks: span 16384 x 16384 cells"}},
         {"number beyond a double", text(R"({"width": 5e919})"), {"malformed JSON: a number out of range"}},
         {"position beyond a float", map(OneObject({{"x", 1e39}})), {"object 1: x: 1e+39 is out of range"}},
         {"size near the double limit", map(OneObject({{"width", 1e308}})), {"object 1: width: 1e+308 is out of range"}},
         {"rotation beyond a float", map(OneObject({{"rotation", -1e39}})), {"object 1: rotation:", "is out of range"}},
         {"position outside the world", map(OneObject({{"x", 1e8}})), {"object 1: lies outside the world"}},
-        {"height x tileheight overflows", map([] { json m = Map(1, 65536, json::array()); m["tileheight"] = 65536; return m; }()),
+        {"height x tileheight overflows",
+         map([] {
+             json m = Map(1, 65536, json::array());
+             m["tileheight"] = 65536;
+             return m;
+         }()),
          {"tileheight: 65536 is out of range 1..4096"}},
         {"layer x x tile width overflows",
-         map(Map(1, 1, {[] { json l = TileLayer("G", 1, 1, {0}); l["x"] = 2000000000; return l; }()})),
+         map(Map(1, 1, {[] {
+                     json l = TileLayer("G", 1, 1, {0});
+                     l["x"] = 2000000000;
+                     return l;
+                 }()})),
          {"layer \"G\": x: 2000000000 is out of range"}},
         {"int property above 2^31",
          map(OneObject({{"properties", {{{"name", "numberOfJumpMax"}, {"type", "int"}, {"value", 4294967298LL}}}}})),
          {"property \"numberOfJumpMax\": 4294967298 is out of range"}},
         {"nesting 100k deep", text(deepText), {"malformed JSON: nested deeper than 256 levels"}},
         {"100k nested groups", map(NestedGroups(100)), {"groups nest deeper than 64 levels"}},
-        {"long names on nested groups", map(NestedGroups(2, std::string(100000, 'n'))),
+        {"long names on nested groups",
+         map(NestedGroups(2, std::string(100000, 'n'))),
          {"layers[0]: name: is 100000 bytes long, at most 1024"}},
         {"compressed 65536 x 65536 layer", map(Map(1, 1, {huge})), {"layer \"G\": 65536 x 65536 cells, at most"}},
         {"65536 x 8192 layer", map(Map(1, 1, {tall})), {"layer \"G\": 65536 x 8192 cells, at most"}},
@@ -109,9 +123,11 @@ TEST(HostileMap, EveryFaultEndsInOneClearError) {
               R"("layers":[{"type":"objectgroup","name":"Things","objects":[{"id":1,"type":"Solid","polygon":[)" +
               points + "]}]}]}"),
          {"object 1: polygon: has 100000 points, at most 1024"}},
-        {"a directory as tileset", withTileset([](TiledFolder& f) { std::filesystem::create_directories(f.Path("t.tsj")); }),
+        {"a directory as tileset",
+         withTileset([](TiledFolder& f) { std::filesystem::create_directories(f.Path("t.tsj")); }),
          {"tilesets[0]: source: cannot open tileset", "is a directory, not a file"}},
-        {"a FIFO as tileset", withTileset([](TiledFolder& f) { ::mkfifo(f.Path("t.tsj").c_str(), 0600); }),
+        {"a FIFO as tileset",
+         withTileset([](TiledFolder& f) { ::mkfifo(f.Path("t.tsj").c_str(), 0600); }),
          {"tilesets[0]: source: cannot open tileset", "is not a regular file"}},
         {"a device as tileset",
          withTileset([](TiledFolder& f) { std::filesystem::create_symlink("/dev/zero", f.Path("t.tsj")); }),

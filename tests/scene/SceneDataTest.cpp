@@ -161,8 +161,8 @@ TEST_F(SceneDataTest, FaultsNameFileObjectAndField) {
         {R"({"type": "Everything", "numbers": [1, "x"]})", "field 'numbers': item 1: expected an integer"},
     };
     for (const auto& c : cases) {
-        std::string node = std::string(R"({"name": "Bad", "components": [)") + c.component +
-                           R"(], "children": [{"name": "Plain"}]})";
+        std::string node =
+            std::string(R"({"name": "Bad", "components": [)") + c.component + R"(], "children": [{"name": "Plain"}]})";
         SceneObject* o = nullptr;
         auto errors = Build(node, &o);
         ASSERT_EQ(errors.size(), 1u) << c.component;
@@ -204,7 +204,8 @@ TEST_F(SceneDataTest, ListFieldsTakeAStringHoldingAJsonList) {
 TEST_F(SceneDataTest, PrefabsNestAndSpawnAndReportTheirOwnFile) {
     dir.Write("prefabs/Inner.json", R"({"name": "Inner", "components": [{"type": "Everything", "count": 1,
         "target": "Hand/Finger", "peer": "."}], "children": [{"name": "Hand", "children": [{"name": "Finger"}]}]})");
-    dir.Write("prefabs/Outer.json", R"({"name": "Outer", "children": [{"prefab": "Inner", "name": "Left", "set": {"Everything.count": 7}},
+    dir.Write("prefabs/Outer.json",
+              R"({"name": "Outer", "children": [{"prefab": "Inner", "name": "Left", "set": {"Everything.count": 7}},
         {"prefab": "Inner", "name": "Right"}]})");
     dir.Write("prefabs/Broken.json", R"({"name": "Broken", "components": [{"type": "Everything", "count": }]})");
     dir.Write("prefabs/Faulty.json", R"({"name": "Faulty", "components": [{"type": "Everything", "speed": "fast"}]})");
@@ -216,11 +217,13 @@ TEST_F(SceneDataTest, PrefabsNestAndSpawnAndReportTheirOwnFile) {
     auto* e = left->Get<Everything>();
     EXPECT_EQ(e->count, 7);
     EXPECT_EQ(e->createdWithCount, 7);
-    EXPECT_EQ(e->target.Get(), left->FindChild("Hand/Finger")) << "references inside a prefab resolve against its own root";
+    EXPECT_EQ(e->target.Get(), left->FindChild("Hand/Finger"))
+        << "references inside a prefab resolve against its own root";
     EXPECT_EQ(e->peer.Get(), e) << "\".\" is the nested prefab's root";
     SceneObject* right = o->FindChild("Right");
     ASSERT_NE(right, nullptr);
-    EXPECT_EQ(right->Get<Everything>()->target.Get(), right->FindChild("Hand/Finger")) << "each copy's own, not the first of that name";
+    EXPECT_EQ(right->Get<Everything>()->target.Get(), right->FindChild("Hand/Finger"))
+        << "each copy's own, not the first of that name";
     EXPECT_FLOAT_EQ(left->transform.Position().x, 3);
     EXPECT_EQ(Template("Outer").InstanceId(), Template::IdOf("Outer"));
     EXPECT_NE(Template("Outer").InstanceId(), Template("Inner").InstanceId());
@@ -239,7 +242,8 @@ TEST_F(SceneDataTest, EveryCopyOfAPrefabIsBuiltAlike) {
     dir.Write("prefabs/Later.json", R"({"name": "Later"})");
     dir.Write("prefabs/Part.json", R"({"name": "Part", "components": [{"type": "Everything", "enabled": false,
         "count": 2, "label": "x", "target": "Hand", "spawn": "Later"}], "children": [{"name": "Hand"}]})");
-    dir.Write("prefabs/Whole.json", R"({"name": "Whole", "children": [{"prefab": "Part", "set": {"Everything.count": 5}}]})");
+    dir.Write("prefabs/Whole.json",
+              R"({"name": "Whole", "children": [{"prefab": "Part", "set": {"Everything.count": 5}}]})");
     for (int copy = 0; copy < 3; ++copy) {
         if (copy == 2) std::filesystem::remove(dir.File("prefabs/Later.json"));
         Log::Clear();
@@ -255,7 +259,8 @@ TEST_F(SceneDataTest, EveryCopyOfAPrefabIsBuiltAlike) {
         auto* inner = whole->FindChild("Part")->Get<Everything>();
         EXPECT_EQ(inner->count, 5) << copy;
         EXPECT_EQ(inner->target.Get(), whole->FindChild("Part/Hand")) << copy;
-        EXPECT_EQ(Log::Contains("Part.json: object 'Part': Everything: field 'spawn': missing prefab 'Later'"), copy == 2)
+        EXPECT_EQ(Log::Contains("Part.json: object 'Part': Everything: field 'spawn': missing prefab 'Later'"),
+                  copy == 2)
             << copy;
     }
 }

@@ -21,7 +21,7 @@ constexpr float kBeforeStart = -1e-6f;  // events at frame 0 fire on the state's
 // Steps of 1/60 s add up to slightly less than a frame's time: a frame (and an exit time) counts
 // as reached within this fraction of a frame.
 constexpr float kFrameTolerance = 1e-3f;
-}
+}  // namespace
 
 void Animator::OnCreate() {
     if (!ctl_ && controller) SetController(controller.ptr);
@@ -152,10 +152,14 @@ float Animator::NormalizedTime() const {
 bool Animator::Holds(const AnimCondition& c) const {
     float v = params_[c.param].value;
     switch (c.op) {
-        case AnimCondition::Op::True: return v != 0;
-        case AnimCondition::Op::False: return v == 0;
-        case AnimCondition::Op::Greater: return v > c.value;
-        case AnimCondition::Op::Less: return v < c.value;
+        case AnimCondition::Op::True:
+            return v != 0;
+        case AnimCondition::Op::False:
+            return v == 0;
+        case AnimCondition::Op::Greater:
+            return v > c.value;
+        case AnimCondition::Op::Less:
+            return v < c.value;
     }
     return true;
 }
@@ -186,7 +190,8 @@ void Animator::FireEvents(float from, float to) {
                 std::string key = "event:" + e.call;
                 if (std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
                     warned_.push_back(key);
-                    Log::Warning("Animation event '{}' of state '{}': no behaviour of '{}' has it", e.call, state, Owner().name);
+                    Log::Warning("Animation event '{}' of state '{}': no behaviour of '{}' has it", e.call, state,
+                                 Owner().name);
                 }
             }
             // The operation may have changed the state or removed the animator's controller.
@@ -251,7 +256,8 @@ void Animator::OnUpdate() {
         // The frames go on moving: the renderer works them out when drawn.
         double now = unscaled ? Time::UnscaledTime() : Time::GameTime();
         float rate = std::max(speed * s.speed, 0.f);
-        if (!Target() || !Target()->SetAnimatedLoop(drawSheet_, ctl_->sheetPath, s.clip, time_, now, rate, unscaled)) return;
+        if (!Target() || !Target()->SetAnimatedLoop(drawSheet_, ctl_->sheetPath, s.clip, time_, now, rate, unscaled))
+            return;
     }
     SuspendUpdates();
 }
@@ -296,9 +302,7 @@ int Animator::FrameAt(float time) const {
     return clip_->frames[std::max(i, 0)];
 }
 
-int Animator::CurrentFrame() const {
-    return Idle() && ctl_ && state_ >= 0 ? FrameAt(TimeAfter(IdleFrames())) : frame_;
-}
+int Animator::CurrentFrame() const { return Idle() && ctl_ && state_ >= 0 ? FrameAt(TimeAfter(IdleFrames())) : frame_; }
 
 int64_t Animator::IdleFrames() const {
     // Up to this frame if its turn in the update pass is over, else up to the one before.
@@ -342,7 +346,8 @@ void Animator::Apply() {
         Vec2 sc = s.scale.used ? math::Lerp(s.scale.from, s.scale.to, t) : baseScale_.xy();
         tr.SetLocalScale({sc.x, sc.y, baseScale_.z});
     }
-    if (ctl_->usesAlpha && target) target->SetAnimatedAlpha(s.alpha.used ? math::Lerp(s.alpha.from, s.alpha.to, t) : baseAlpha_);
+    if (ctl_->usesAlpha && target)
+        target->SetAnimatedAlpha(s.alpha.used ? math::Lerp(s.alpha.from, s.alpha.to, t) : baseAlpha_);
 }
 
 }  // namespace ch

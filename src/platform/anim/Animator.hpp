@@ -55,7 +55,7 @@ public:
     float CurrentStateLength() const;
     // Passes through the current state so far: 0.5 halfway through the first, 1.5 into the second.
     float NormalizedTime() const;
-    int CurrentFrame() const;  // the sheet frame shown
+    int CurrentFrame() const;                         // the sheet frame shown
     bool Idle() const { return UpdatesSuspended(); }  // out of the update pass until something changes
 
     // Advances by dt seconds of animation time (what OnUpdate does with the frame's time).
@@ -79,7 +79,7 @@ private:
     AnimTarget* Target();  // the renderer or image on this object, or null
     bool CanIdle();
     void Wake();
-    int64_t IdleFrames() const;  // frames skipped so far
+    int64_t IdleFrames() const;             // frames skipped so far
     float TimeAfter(int64_t frames) const;  // time_ once that many idle frames are counted
     int FrameAt(float time) const;
 
@@ -87,17 +87,17 @@ private:
     std::vector<Param> params_;
     std::vector<std::string> warned_;
     int state_ = -1;
-    float time_ = 0;   // clip seconds into the state, growing across loops
+    float time_ = 0;  // clip seconds into the state, growing across loops
     float prev_ = 0;
     int frame_ = 0;
     const SpriteClip* clip_ = nullptr;
     const SpriteSheet* clipSheet_ = nullptr;
     std::shared_ptr<SpriteSheet> drawSheet_;  // the controller's sheet, set on the renderer
-    bool fresh_ = false;  // entered and not advanced yet
+    bool fresh_ = false;                      // entered and not advanced yet
     Vec3 basePosition_;
     Vec3 baseScale_{1, 1, 1};
     float baseAlpha_ = 1;
-    Ref<Behaviour> targetOwner_;    // the target as a behaviour: while it lives, target_ is valid
+    Ref<Behaviour> targetOwner_;  // the target as a behaviour: while it lives, target_ is valid
     AnimTarget* target_ = nullptr;
     int quiet_ = 0;          // frames in a row that could have been idle
     int64_t idleFrame_ = 0;  // the last frame advanced before going idle

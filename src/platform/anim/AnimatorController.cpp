@@ -1,9 +1,8 @@
 #include "platform/anim/AnimatorController.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/core/Asset.hpp"
@@ -53,7 +52,8 @@ AnimCondition ParseCondition(const AnimatorController& c, const std::string& tex
         cond.op = s[opAt] == '>' ? AnimCondition::Op::Greater : AnimCondition::Op::Less;
         std::string num = Trim(s.substr(opAt + 1));
         std::istringstream in(num);
-        if (!(in >> cond.value) || !in.eof()) throw DataError(at + ": '" + text + "': expected a number after " + s[opAt]);
+        if (!(in >> cond.value) || !in.eof())
+            throw DataError(at + ": '" + text + "': expected a number after " + s[opAt]);
     } else if (!s.empty() && s[0] == '!') {
         name = Trim(s.substr(1));
         cond.op = AnimCondition::Op::False;
@@ -67,7 +67,8 @@ AnimCondition ParseCondition(const AnimatorController& c, const std::string& tex
     bool compare = cond.op == AnimCondition::Op::Greater || cond.op == AnimCondition::Op::Less;
     if (type == AnimParamType::Float && !compare)
         throw DataError(at + ": '" + text + "': '" + name + "' is a number; compare it with > or <");
-    if (type != AnimParamType::Float && compare) throw DataError(at + ": '" + text + "': only numbers compare with > or <");
+    if (type != AnimParamType::Float && compare)
+        throw DataError(at + ": '" + text + "': only numbers compare with > or <");
     if (type == AnimParamType::Trigger && cond.op == AnimCondition::Op::False)
         throw DataError(at + ": '" + text + "': a trigger cannot be negated");
     return cond;
@@ -99,7 +100,8 @@ void ParseInto(AnimatorController& c, const OJson& j, const std::string& folder)
             } else if (v == "trigger") {
                 p.type = AnimParamType::Trigger;
             } else {
-                throw DataError("parameters." + name + ": expected true/false, a number or \"trigger\", got " + v.dump());
+                throw DataError("parameters." + name + ": expected true/false, a number or \"trigger\", got " +
+                                v.dump());
             }
             c.params.push_back(p);
         }
@@ -116,7 +118,8 @@ void ParseInto(AnimatorController& c, const OJson& j, const std::string& folder)
             if (key == "clip") {
                 if (!f.is_string()) throw DataError(fat + ": expected a clip name");
                 s.clip = f.get<std::string>();
-                if (c.sheet && !c.sheet->FindClip(s.clip)) throw DataError(fat + ": the sheet has no clip '" + s.clip + "'");
+                if (c.sheet && !c.sheet->FindClip(s.clip))
+                    throw DataError(fat + ": the sheet has no clip '" + s.clip + "'");
             } else if (key == "speed") {
                 s.speed = Number(f, fat);
             } else if (key == "length") {
@@ -130,7 +133,8 @@ void ParseInto(AnimatorController& c, const OJson& j, const std::string& folder)
                 for (size_t i = 0; i < f.size(); ++i) {
                     std::string eat = fat + "[" + std::to_string(i) + "]";
                     const OJson& e = f[i];
-                    if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<int>() < 0)
+                    if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() ||
+                        e["frame"].get<int>() < 0)
                         throw DataError(eat + ".frame: expected a frame number from 0");
                     if (!e.contains("call") || !e["call"].is_string() || e["call"].get<std::string>().empty())
                         throw DataError(eat + ".call: expected an operation name");
@@ -152,7 +156,8 @@ void ParseInto(AnimatorController& c, const OJson& j, const std::string& folder)
         if (c.sheet && !s.clip.empty())
             for (auto& e : s.events)
                 if (e.frame >= static_cast<int>(c.sheet->FindClip(s.clip)->frames.size()))
-                    throw DataError(at + ".events: frame " + std::to_string(e.frame) + " is past the end of clip '" + s.clip + "'");
+                    throw DataError(at + ".events: frame " + std::to_string(e.frame) + " is past the end of clip '" +
+                                    s.clip + "'");
         c.states.push_back(std::move(s));
     }
     if (j.contains("default")) {
@@ -170,7 +175,8 @@ void ParseInto(AnimatorController& c, const OJson& j, const std::string& folder)
             for (auto& [key, f] : t.items())
                 if (key != "from" && key != "to" && key != "when" && key != "exitTime" && key != "restart")
                     throw DataError(at + "." + key + ": unknown entry");
-            if (!t.contains("from") || !t["from"].is_string()) throw DataError(at + ".from: expected a state name or \"*\"");
+            if (!t.contains("from") || !t["from"].is_string())
+                throw DataError(at + ".from: expected a state name or \"*\"");
             std::string from = t["from"].get<std::string>();
             tr.from = from == "*" ? -1 : c.FindState(from);
             if (from != "*" && tr.from < 0) throw DataError(at + ".from: no state '" + from + "'");
@@ -179,13 +185,17 @@ void ParseInto(AnimatorController& c, const OJson& j, const std::string& folder)
             tr.to = c.FindState(t["to"].get<std::string>());
             if (t.contains("when")) {
                 const OJson& w = t["when"];
-                if (w.is_string()) tr.conditions.push_back(ParseCondition(c, w.get<std::string>(), at + ".when"));
+                if (w.is_string())
+                    tr.conditions.push_back(ParseCondition(c, w.get<std::string>(), at + ".when"));
                 else if (w.is_array())
                     for (size_t k = 0; k < w.size(); ++k) {
-                        if (!w[k].is_string()) throw DataError(at + ".when[" + std::to_string(k) + "]: expected a condition text");
-                        tr.conditions.push_back(ParseCondition(c, w[k].get<std::string>(), at + ".when[" + std::to_string(k) + "]"));
+                        if (!w[k].is_string())
+                            throw DataError(at + ".when[" + std::to_string(k) + "]: expected a condition text");
+                        tr.conditions.push_back(
+                            ParseCondition(c, w[k].get<std::string>(), at + ".when[" + std::to_string(k) + "]"));
                     }
-                else throw DataError(at + ".when: expected a condition or a list of them");
+                else
+                    throw DataError(at + ".when: expected a condition or a list of them");
             }
             if (t.contains("exitTime")) {
                 tr.exitTime = Number(t["exitTime"], at + ".exitTime");

@@ -41,10 +41,10 @@ struct AnimTrack {
 
 struct AnimState {
     std::string name;
-    std::string clip;     // in the controller's sheet, else in the sheet the renderer shows
+    std::string clip;  // in the controller's sheet, else in the sheet the renderer shows
     float speed = 1;
-    float length = 1;     // seconds, for a state without a clip
-    int loop = -1;        // -1: as the clip says (a state without a clip does not loop)
+    float length = 1;  // seconds, for a state without a clip
+    int loop = -1;     // -1: as the clip says (a state without a clip does not loop)
     std::vector<AnimEvent> events;
     AnimTrack<float> alpha;
     AnimTrack<Vec2> offset;  // added to the object's local position at the animator's start
@@ -55,8 +55,8 @@ struct AnimTransition {
     int from = -1;  // -1: from any state
     int to = 0;
     std::vector<AnimCondition> conditions;  // all must hold
-    float exitTime = -1;  // >= 0: only once the state's normalised time has reached it
-    bool restart = false; // an any-state transition into the current state starts it again
+    float exitTime = -1;                    // >= 0: only once the state's normalised time has reached it
+    bool restart = false;                   // an any-state transition into the current state starts it again
 };
 
 class AnimatorController final {

@@ -1,7 +1,5 @@
 #include "platform/audio/Audio.hpp"
 
-#include "platform/core/Paths.hpp"
-
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -13,6 +11,7 @@
 #include "platform/audio/AudioListener.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Paths.hpp"
 #include "platform/core/Time.hpp"
 
 namespace ch {

@@ -60,7 +60,9 @@ bool Behaviour::Call(std::string_view operation) {
     return true;
 }
 
-void Behaviour::CallLater(std::string_view operation, float delay) { GetWorld().ScheduleCall(*this, operation, delay, -1); }
+void Behaviour::CallLater(std::string_view operation, float delay) {
+    GetWorld().ScheduleCall(*this, operation, delay, -1);
+}
 void Behaviour::CallRepeating(std::string_view operation, float delay, float interval) {
     GetWorld().ScheduleCall(*this, operation, delay, interval);
 }

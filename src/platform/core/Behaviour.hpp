@@ -80,7 +80,9 @@ public:
     std::string TypeName() const;
 
     template <class T>
-    T* Get() const { return owner_->Get<T>(); }
+    T* Get() const {
+        return owner_->Get<T>();
+    }
 
     // Routines owned by this behaviour; they end when it is destroyed or its object deactivated.
     // Returns an id for StopRoutine (0 if the routine finished at once).
@@ -118,8 +120,8 @@ private:
     bool destroyed_ = false;
     bool finalized_ = false;  // OnDestroy delivered; removed at once
     LateOrder lateOrder_ = LateOrder::Move;
-    bool noUpdate_ = false;      // OnUpdate not overridden
-    bool noLateUpdate_ = false;  // OnLateUpdate not overridden
+    bool noUpdate_ = false;       // OnUpdate not overridden
+    bool noLateUpdate_ = false;   // OnLateUpdate not overridden
     bool noTriggerStay_ = false;  // OnTriggerStay not overridden
     bool suspended_ = false;      // out of the update pass (SuspendUpdates)
     bool listed_ = false;         // in the World's update list

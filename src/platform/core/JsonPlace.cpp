@@ -63,7 +63,8 @@ int NeedInt(const json& o, const char* key, const JsonPlace& s, int lo, int hi) 
 float AsFloat(const json& v, const JsonPlace& s, double limit) {
     if (!v.is_number()) s.Fail("expected a number, got " + DescribeJson(v));
     double d = v.get<double>();
-    if (!(std::fabs(d) <= limit)) s.Fail(v.dump() + " is out of range -" + json(limit).dump() + ".." + json(limit).dump());
+    if (!(std::fabs(d) <= limit))
+        s.Fail(v.dump() + " is out of range -" + json(limit).dump() + ".." + json(limit).dump());
     return static_cast<float>(d);
 }
 

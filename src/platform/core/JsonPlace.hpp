@@ -13,13 +13,20 @@ namespace ch {
 template <class J>
 std::string DescribeJson(const J& v) {
     switch (v.type()) {
-        case J::value_t::null: return "null";
-        case J::value_t::boolean: return "a bool";
-        case J::value_t::string: return "a string";
-        case J::value_t::array: return "an array";
-        case J::value_t::object: return "an object";
-        case J::value_t::discarded: return "nothing";
-        default: return "the number " + v.dump();
+        case J::value_t::null:
+            return "null";
+        case J::value_t::boolean:
+            return "a bool";
+        case J::value_t::string:
+            return "a string";
+        case J::value_t::array:
+            return "an array";
+        case J::value_t::object:
+            return "an object";
+        case J::value_t::discarded:
+            return "nothing";
+        default:
+            return "the number " + v.dump();
     }
 }
 

@@ -3,8 +3,8 @@
 namespace ch {
 namespace {
 std::vector<std::string>& N() {
-    static std::vector<std::string> names{"Default", "Ground", "Player", "Enemies", "Platform", "Pickups",
-                                          "Hazards", "Projectiles", "Triggers", "UI"};
+    static std::vector<std::string> names{"Default", "Ground",  "Player",      "Enemies",  "Platform",
+                                          "Pickups", "Hazards", "Projectiles", "Triggers", "UI"};
     return names;
 }
 }  // namespace
@@ -30,8 +30,10 @@ LayerMask LayerMask::FromNames(const std::vector<std::string>& names, bool* ok) 
     bool all = true;
     for (auto& name : names) {
         int l = Layers::NameToLayer(name);
-        if (l < 0) all = false;
-        else m.bits |= 1u << l;
+        if (l < 0)
+            all = false;
+        else
+            m.bits |= 1u << l;
     }
     if (ok) *ok = all;
     return m;

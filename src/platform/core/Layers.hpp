@@ -20,8 +20,8 @@ struct LayerMask {
 
 class Layers final {
 public:
-    static int NameToLayer(std::string_view name);  // -1 if unknown
-    static std::string LayerName(int layer);        // "" if unnamed
+    static int NameToLayer(std::string_view name);                // -1 if unknown
+    static std::string LayerName(int layer);                      // "" if unnamed
     static void SetNames(const std::vector<std::string>& names);  // index = layer
     static const std::vector<std::string>& Names();
 };

@@ -29,9 +29,15 @@ void Log::Write(LogLevel level, std::string_view text) {
     s.lines.push_back({level, std::string(text), Time::FrameCount()});
     if (!s.echo) return;
     switch (level) {
-        case LogLevel::Info: s.logger->info("{}", text); break;
-        case LogLevel::Warning: s.logger->warn("{}", text); break;
-        case LogLevel::Error: s.logger->error("{}", text); break;
+        case LogLevel::Info:
+            s.logger->info("{}", text);
+            break;
+        case LogLevel::Warning:
+            s.logger->warn("{}", text);
+            break;
+        case LogLevel::Error:
+            s.logger->error("{}", text);
+            break;
     }
 }
 
@@ -50,9 +56,12 @@ size_t Log::Count(LogLevel level) {
 void Log::SetEcho(bool echo) { State().echo = echo; }
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }

@@ -26,11 +26,17 @@ public:
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
     template <class... Args>
-    static void Info(fmt::format_string<Args...> f, Args&&... args) { Info(fmt::format(f, std::forward<Args>(args)...)); }
+    static void Info(fmt::format_string<Args...> f, Args&&... args) {
+        Info(fmt::format(f, std::forward<Args>(args)...));
+    }
     template <class... Args>
-    static void Warning(fmt::format_string<Args...> f, Args&&... args) { Warning(fmt::format(f, std::forward<Args>(args)...)); }
+    static void Warning(fmt::format_string<Args...> f, Args&&... args) {
+        Warning(fmt::format(f, std::forward<Args>(args)...));
+    }
     template <class... Args>
-    static void Error(fmt::format_string<Args...> f, Args&&... args) { Error(fmt::format(f, std::forward<Args>(args)...)); }
+    static void Error(fmt::format_string<Args...> f, Args&&... args) {
+        Error(fmt::format(f, std::forward<Args>(args)...));
+    }
 
     // Lines kept since the last Clear (at most the newest kMaxKept).
     static const std::vector<LogLine>& Lines();

@@ -6,7 +6,7 @@ namespace ch {
 
 class Paths final {
 public:
-    static const std::string& DataDir();          // no trailing slash
+    static const std::string& DataDir();  // no trailing slash
     static void SetDataDir(const std::string& dir);
     // dir/relative, unless relative is already absolute.
     static std::string Data(const std::string& relative);

@@ -16,15 +16,22 @@ struct Gen {
         seed = v;
         uint64_t x = v;
         uint64_t a = SplitMix(x), b = SplitMix(x);
-        s[0] = uint32_t(a); s[1] = uint32_t(a >> 32); s[2] = uint32_t(b); s[3] = uint32_t(b >> 32);
+        s[0] = uint32_t(a);
+        s[1] = uint32_t(a >> 32);
+        s[2] = uint32_t(b);
+        s[3] = uint32_t(b >> 32);
         if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
     }
     static uint32_t Rotl(uint32_t v, int k) { return (v << k) | (v >> (32 - k)); }
     uint32_t Next() {
         uint32_t result = Rotl(s[1] * 5, 7) * 9;
         uint32_t t = s[1] << 9;
-        s[2] ^= s[0]; s[3] ^= s[1]; s[1] ^= s[2]; s[0] ^= s[3];
-        s[2] ^= t; s[3] = Rotl(s[3], 11);
+        s[2] ^= s[0];
+        s[3] ^= s[1];
+        s[1] ^= s[2];
+        s[0] ^= s[3];
+        s[2] ^= t;
+        s[3] = Rotl(s[3], 11);
         return result;
     }
     Gen() { Seed(1); }

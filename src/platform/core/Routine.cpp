@@ -22,9 +22,15 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const {
     p.wait = kind;
     p.condition = condition;
     switch (kind) {
-        case Routine::WaitKind::Scaled: p.until = Time::GameTime() + seconds; break;
-        case Routine::WaitKind::Unscaled: p.until = Time::UnscaledTime() + seconds; break;
-        default: p.until = 0; break;
+        case Routine::WaitKind::Scaled:
+            p.until = Time::GameTime() + seconds;
+            break;
+        case Routine::WaitKind::Unscaled:
+            p.until = Time::UnscaledTime() + seconds;
+            break;
+        default:
+            p.until = 0;
+            break;
     }
 }
 
@@ -54,7 +60,8 @@ bool Routine::Poll(Handle h) {
                 if (!p.condition || !p.condition()) return false;
                 break;
             case WaitKind::Frame:
-            case WaitKind::None: break;
+            case WaitKind::None:
+                break;
         }
     }
     h.resume();

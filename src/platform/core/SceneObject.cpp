@@ -48,7 +48,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         transform.SetPosition(worldPos);
         transform.SetRotation(worldRot);
         Vec3 ps = parent_ ? parent_->transform.LossyScale() : Vec3{1, 1, 1};
-        transform.localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+        transform.localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                                ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                                 ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
     }
     NoteMove();
@@ -108,8 +109,6 @@ bool SceneObject::SendMessage(std::string_view operation) {
     return any;
 }
 
-void SceneObject::KeepAcrossLoads() {
-    Root()->keepAcrossLoads_ = true;
-}
+void SceneObject::KeepAcrossLoads() { Root()->keepAcrossLoads_ = true; }
 
 }  // namespace ch

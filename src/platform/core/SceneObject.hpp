@@ -20,7 +20,7 @@ class SceneObject final : public Object {
 public:
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;  // index into the layer names (see Layers)
+    int layer = 0;       // index into the layer names (see Layers)
     std::string prefab;  // the prefab this object's tree was built from; empty for other objects
     Transform transform{*this};
 

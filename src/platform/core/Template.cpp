@@ -22,7 +22,9 @@ void Template::SetFactory(Factory factory, Exists exists) {
 
 bool Template::Known(const std::string& n) { return E() ? E()(n) : false; }
 
-SceneObject* Template::Spawn(Vec3 position, float rotation) const { return Spawn(World::Current(), position, rotation); }
+SceneObject* Template::Spawn(Vec3 position, float rotation) const {
+    return Spawn(World::Current(), position, rotation);
+}
 
 SceneObject* Template::Spawn(World& world, Vec3 position, float rotation) const {
     if (name.empty()) return nullptr;

@@ -10,9 +10,9 @@ public:
     static constexpr float kFixedStep = 1.f / 60.f;
     static constexpr double kFixedStepExact = 1.0 / 60.0;
 
-    static float DeltaTime() { return deltaTime_; }           // scaled seconds of this frame
-    static float UnscaledDeltaTime() { return kFixedStep; }   // real seconds of this frame
-    static double GameTime() { return time_; }                // scaled seconds since start
+    static float DeltaTime() { return deltaTime_; }          // scaled seconds of this frame
+    static float UnscaledDeltaTime() { return kFixedStep; }  // real seconds of this frame
+    static double GameTime() { return time_; }               // scaled seconds since start
     static float TimeF() { return static_cast<float>(time_); }
     static double UnscaledTime() { return unscaledTime_; }
     static float TimeScale() { return timeScale_; }
@@ -27,7 +27,13 @@ public:
         unscaledTime_ += kFixedStepExact;
     }
     static void EndFrame() { ++frame_; }
-    static void Reset() { deltaTime_ = 0; time_ = 0; unscaledTime_ = 0; timeScale_ = 1; frame_ = 0; }
+    static void Reset() {
+        deltaTime_ = 0;
+        time_ = 0;
+        unscaledTime_ = 0;
+        timeScale_ = 1;
+        frame_ = 0;
+    }
 
 private:
     static inline float deltaTime_ = 0;

@@ -31,9 +31,9 @@ public:
     void SetLocalRotation(float degrees);
     void SetLocalScale(Vec3 local);
 
-    Vec2 TransformPoint(Vec2 local) const;        // local point to world
-    Vec2 InverseTransformPoint(Vec2 world) const; // world point to local
-    Vec2 TransformDirection(Vec2 local) const;    // rotation only
+    Vec2 TransformPoint(Vec2 local) const;         // local point to world
+    Vec2 InverseTransformPoint(Vec2 world) const;  // world point to local
+    Vec2 TransformDirection(Vec2 local) const;     // rotation only
 
     SceneObject& Owner() const { return *owner_; }
     Transform* Parent() const;

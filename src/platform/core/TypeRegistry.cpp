@@ -34,18 +34,22 @@ std::string TypeNameFor(std::type_index type) {
     return t ? t->name : std::string("behaviour of the wanted type");
 }
 
-void Expected(const char* what, const Json& j) { throw DataError(std::string("expected ") + what + ", got " + Describe(j)); }
+void Expected(const char* what, const Json& j) {
+    throw DataError(std::string("expected ") + what + ", got " + Describe(j));
+}
 
 int ReadInt(const Json& j, int lo, int hi) {
-    bool whole = j.is_number_integer() ||
-                 (j.is_number_float() && std::isfinite(j.get<double>()) && j.get<double>() == std::floor(j.get<double>()));
+    bool whole = j.is_number_integer() || (j.is_number_float() && std::isfinite(j.get<double>()) &&
+                                           j.get<double>() == std::floor(j.get<double>()));
     if (!whole) Expected("an integer", j);
-    bool inRange = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(std::max(hi, 0)) && (lo <= 0 || j.get<uint64_t>() >= static_cast<uint64_t>(lo))
+    bool inRange = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(std::max(hi, 0)) &&
+                                                (lo <= 0 || j.get<uint64_t>() >= static_cast<uint64_t>(lo))
                    : j.is_number_integer() ? j.get<int64_t>() >= lo && j.get<int64_t>() <= hi
                                            : j.get<double>() >= lo && j.get<double>() <= hi;
     if (!inRange) {
         bool full = lo == std::numeric_limits<int>::min() && hi == std::numeric_limits<int>::max();
-        std::string range = full ? "an integer that fits 32 bits" : "an integer from " + std::to_string(lo) + " to " + std::to_string(hi);
+        std::string range = full ? "an integer that fits 32 bits"
+                                 : "an integer from " + std::to_string(lo) + " to " + std::to_string(hi);
         Expected(range.c_str(), j);
     }
     return j.is_number_float() ? static_cast<int>(j.get<double>()) : static_cast<int>(j.get<int64_t>());
@@ -110,7 +114,10 @@ Color ReadColor(const Json& j) {
         if (s.size() != 6 && s.size() != 8) Expected("a colour \"#RRGGBB\" or \"#AARRGGBB\"", j);
         unsigned v = 0;
         for (char ch : s) {
-            int d = (ch >= '0' && ch <= '9') ? ch - '0' : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10 : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10 : -1;
+            int d = (ch >= '0' && ch <= '9')   ? ch - '0'
+                    : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10
+                    : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10
+                                               : -1;
             if (d < 0) Expected("a colour in hexadecimal", j);
             v = v * 16 + static_cast<unsigned>(d);
         }
@@ -256,7 +263,8 @@ std::vector<std::string> SetFields(Behaviour& b, const Json& fields, LoadContext
         if (std::find(skip.begin(), skip.end(), name) != skip.end()) continue;
         const FieldInfo* f = type ? type->FindField(name) : nullptr;
         if (!f) {
-            errors.push_back("field '" + name + "': unknown field of " + (type ? type->name : std::string("this behaviour")));
+            errors.push_back("field '" + name + "': unknown field of " +
+                             (type ? type->name : std::string("this behaviour")));
             continue;
         }
         SetField(b, *f, name, value, ctx, errors);

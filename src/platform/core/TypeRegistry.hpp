@@ -8,12 +8,11 @@
 //       t.Field("moveSpeed", &Player::moveSpeed);
 //       t.Op("Jump", &Player::Jump);
 //   }
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <initializer_list>
 #include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,7 +32,22 @@ namespace ch {
 using Json = nlohmann::json;
 
 // Struct: a compound value of a JSON object's named members (a sliced picture's borders).
-enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Color, Enum, LayerMask, ObjectRef, TemplateRef, AssetRef, List, Struct };
+enum class FieldKind {
+    Int,
+    Float,
+    Bool,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    Enum,
+    LayerMask,
+    ObjectRef,
+    TemplateRef,
+    AssetRef,
+    List,
+    Struct
+};
 
 // What a loader gives the field setters: where the data comes from, and how to resolve object
 // references once every object of the file exists.
@@ -51,12 +65,12 @@ template <class E>
 struct EnumInfo {
     static constexpr bool registered = false;
 };
-#define CH_ENUM(E, ...)                                                   \
-    template <>                                                           \
-    struct ch::EnumInfo<E> {                                              \
-        static constexpr bool registered = true;                         \
-        static constexpr const char* names[] = {__VA_ARGS__};             \
-        static constexpr int count = sizeof(names) / sizeof(names[0]);    \
+#define CH_ENUM(E, ...)                                                \
+    template <>                                                        \
+    struct ch::EnumInfo<E> {                                           \
+        static constexpr bool registered = true;                       \
+        static constexpr const char* names[] = {__VA_ARGS__};          \
+        static constexpr int count = sizeof(names) / sizeof(names[0]); \
     }
 
 template <class V, class Enable = void>
@@ -183,7 +197,8 @@ struct FieldCodec<Ref<T>> {
     static constexpr FieldKind kind = FieldKind::ObjectRef;
     static void Read(Ref<T>& v, const Json& j, LoadContext& ctx) {
         v.Reset();
-        if (j.is_null() || (j.is_number_integer() && j.get<int>() == 0) || (j.is_string() && j.get<std::string>().empty()))
+        if (j.is_null() || (j.is_number_integer() && j.get<int>() == 0) ||
+            (j.is_string() && j.get<std::string>().empty()))
             return;
         if (!j.is_number_integer() && !j.is_string()) detail::Expected("an object reference", j);
         if (!ctx.deferRef) throw DataError("object references cannot be resolved here");
@@ -199,8 +214,10 @@ struct FieldCodec<Ref<T>> {
     }
     static Json Write(const Ref<T>& v) {
         if (!v) return nullptr;
-        if constexpr (std::is_same_v<T, SceneObject>) return v->Path();
-        else return v->Owner().Path();
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return v->Path();
+        else
+            return v->Owner().Path();
     }
     static std::string TypeNameOf() { return detail::TypeNameFor(typeid(T)); }
 };
@@ -263,22 +280,22 @@ public:
 
     template <class V>
     TypeBuilder& Field(const std::string& name, V T::*member) {
-        info_.fields.push_back(FieldInfo{
-            name, FieldCodec<V>::kind,
-            [member](Behaviour& b, const Json& j, LoadContext& ctx) {
-                FieldCodec<V>::Read(static_cast<T&>(b).*member, j, ctx);
-            },
-            [member](const Behaviour& b) { return FieldCodec<V>::Write(static_cast<const T&>(b).*member); }});
+        info_.fields.push_back(
+            FieldInfo{name, FieldCodec<V>::kind,
+                      [member](Behaviour& b, const Json& j, LoadContext& ctx) {
+                          FieldCodec<V>::Read(static_cast<T&>(b).*member, j, ctx);
+                      },
+                      [member](const Behaviour& b) { return FieldCodec<V>::Write(static_cast<const T&>(b).*member); }});
         return *this;
     }
     // An int field that data may set only within lo..hi.
     TypeBuilder& Field(const std::string& name, int T::*member, int lo, int hi) {
-        info_.fields.push_back(FieldInfo{
-            name, FieldKind::Int,
-            [member, lo, hi](Behaviour& b, const Json& j, LoadContext&) {
-                static_cast<T&>(b).*member = detail::ReadInt(j, lo, hi);
-            },
-            [member](const Behaviour& b) { return Json(static_cast<const T&>(b).*member); }});
+        info_.fields.push_back(
+            FieldInfo{name, FieldKind::Int,
+                      [member, lo, hi](Behaviour& b, const Json& j, LoadContext&) {
+                          static_cast<T&>(b).*member = detail::ReadInt(j, lo, hi);
+                      },
+                      [member](const Behaviour& b) { return Json(static_cast<const T&>(b).*member); }});
         return *this;
     }
     TypeBuilder& Op(const std::string& name, void (T::*fn)()) {
@@ -310,8 +327,8 @@ private:
     TypeInfo& info_;
 };
 
-#define CH_REGISTER(T)                                                                          \
-    static void ChRegister_##T(::ch::TypeBuilder<T>& t);                                        \
+#define CH_REGISTER(T)                                                                                    \
+    static void ChRegister_##T(::ch::TypeBuilder<T>& t);                                                  \
     [[maybe_unused]] static const bool chRegistered_##T = ::ch::TypeBuilder<T>::Make(#T, ChRegister_##T); \
     static void ChRegister_##T([[maybe_unused]] ::ch::TypeBuilder<T>& t)
 

@@ -13,9 +13,13 @@ World* gCurrent = nullptr;
 constexpr double kTimeEps = 1e-6;
 
 template <class T>
-auto* PtrOf(T* p) { return p; }
+auto* PtrOf(T* p) {
+    return p;
+}
 template <class T>
-auto* PtrOf(const std::unique_ptr<T>& p) { return p.get(); }
+auto* PtrOf(const std::unique_ptr<T>& p) {
+    return p.get();
+}
 
 // Takes `gone` out of a list kept in creation order (by order_): each is found by a binary search
 // and only the list's tail moves, so a removal does not visit every object of the level. The same
@@ -92,8 +96,10 @@ void World::Register(Behaviour& b) {
     if (b.lateOrder_ != LateOrder::Move) lateGroups_ = true;
     updaters_.push_back(&b);
     lateUpdaters_.push_back(&b);
-    if (building_ > 0) awakeQueue_.push_back(&b);
-    else Awaken(b);
+    if (building_ > 0)
+        awakeQueue_.push_back(&b);
+    else
+        Awaken(b);
 }
 
 void World::Awaken(Behaviour& b) {
@@ -321,8 +327,10 @@ void World::RunScheduler() {
         if (calls_[i].cancelled || Time::GameTime() + kTimeEps < calls_[i].due) continue;
         Handle ownerHandle = calls_[i].owner;
         std::string op = calls_[i].op;
-        if (calls_[i].interval >= 0) calls_[i].due += std::max(calls_[i].interval, Time::kFixedStep);
-        else calls_[i].cancelled = true;
+        if (calls_[i].interval >= 0)
+            calls_[i].due += std::max(calls_[i].interval, Time::kFixedStep);
+        else
+            calls_[i].cancelled = true;
         auto* owner = static_cast<Behaviour*>(Object::Resolve(ownerHandle));
         if (!owner || owner->destroyed_) continue;
         if (!owner->Call(op)) Log::Warning("'{}' has no operation '{}' to call", owner->owner_->name, op);

@@ -71,7 +71,8 @@ public:
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
         for (auto* b : OfType<T>())
-            if (!b->destroyed_ && (includeInactive || b->owner_->ActiveInHierarchy())) out.push_back(dynamic_cast<T*>(b));
+            if (!b->destroyed_ && (includeInactive || b->owner_->ActiveInHierarchy()))
+                out.push_back(dynamic_cast<T*>(b));
         return out;
     }
     // An active object by name, or by "A/B" path: the whole path from a root, else (the first in
@@ -179,7 +180,7 @@ private:
     void MarkDestroyed(SceneObject& obj);
 
     std::vector<std::unique_ptr<SceneObject>> owned_;  // every object, creation order
-    std::vector<SceneObject*> objects_;              // the same, as plain pointers
+    std::vector<SceneObject*> objects_;                // the same, as plain pointers
     std::vector<Behaviour*> behaviours_;
     mutable std::unordered_map<std::type_index, TypeList> typeLists_;
     // The lists a behaviour of each class goes in, worked out for the first one of the class.
@@ -189,9 +190,9 @@ private:
     bool pruneUpdaters_ = false;
     std::vector<Behaviour*> suspended_;  // out of updaters_ until they resume
     enum class Pass : unsigned char { Before, Update, After };
-    Pass pass_ = Pass::Before;  // where the current frame stands in its update pass
+    Pass pass_ = Pass::Before;             // where the current frame stands in its update pass
     size_t updateAt_ = 0, updateEnd_ = 0;  // the pass's cursor and end in updaters_
-    float lastStep_ = -1;  // the time step of the last frame
+    float lastStep_ = -1;                  // the time step of the last frame
     uint64_t nextOrder_ = 0;
     std::vector<Behaviour*> startQueue_;
     std::vector<Behaviour*> awakeQueue_;  // created while building

@@ -135,9 +135,9 @@ struct State {
     std::function<void(Key, bool)> keyRecorder;
     bool emulateTouch = false;
     bool fingerSeen = false;
-    bool touchBegan = false;       // this step
-    bool padUsedPending = false;   // since the last step
-    bool padUsed = false;          // this step
+    bool touchBegan = false;      // this step
+    bool padUsedPending = false;  // since the last step
+    bool padUsed = false;         // this step
 };
 
 State& St() {
@@ -178,9 +178,7 @@ private:
 };
 
 // A script's pointers are placed in the UI's space already.
-Vec2 UiPosition(const Pointer& p) {
-    return St().toUi && p.id >= 0 ? St().toUi(p.windowPosition) : p.windowPosition;
-}
+Vec2 UiPosition(const Pointer& p) { return St().toUi && p.id >= 0 ? St().toUi(p.windowPosition) : p.windowPosition; }
 
 void EnsureModule() {
     if (World::HasCurrent()) World::Current().Module<InputFrame>();

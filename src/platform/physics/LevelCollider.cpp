@@ -33,9 +33,11 @@ void LevelCollider::Rebuild() {
         const StaticShape& s = shapes[i];
         std::string tag = s.tag.empty() ? Owner().tag : s.tag;
         int layer = Owner().layer;
-        if (s.layerIndex >= 0 && static_cast<size_t>(s.layerIndex) < layerOfShapeLayer.size() && layerOfShapeLayer[s.layerIndex] >= 0)
+        if (s.layerIndex >= 0 && static_cast<size_t>(s.layerIndex) < layerOfShapeLayer.size() &&
+            layerOfShapeLayer[s.layerIndex] >= 0)
             layer = layerOfShapeLayer[s.layerIndex];
-        auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.tag == tag && g.layer == layer; });
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&](const Group& g) { return g.tag == tag && g.layer == layer; });
         if (it == groups.end()) {
             groups.push_back({tag, layer, {}});
             it = groups.end() - 1;
@@ -58,8 +60,10 @@ void LevelCollider::Rebuild() {
         obj.layer = groups[g].layer;
         part->level = this;
         part->shapeIndices = std::move(groups[g].shapes);
-        if (part->Enabled()) part->MarkDirty();
-        else part->SetEnabled(true);  // builds as it is enabled
+        if (part->Enabled())
+            part->MarkDirty();
+        else
+            part->SetEnabled(true);  // builds as it is enabled
     }
     for (size_t g = groups.size(); g < parts_.size(); ++g)
         if (auto* p = parts_[g].Get()) {

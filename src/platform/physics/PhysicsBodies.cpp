@@ -1,10 +1,9 @@
 // PhysicsWorld's rigid bodies and joints: their life, their fields, the colliders they carry, and
 // the poses they give their objects after a step.
-#include "platform/physics/PhysicsWorld.hpp"
-
 #include <algorithm>
 
 #include "platform/core/Log.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/detail/FixtureBuilder.hpp"
 #include "platform/physics/detail/FixtureGeometry.hpp"
 #include "platform/physics/detail/IndexedList.hpp"
@@ -17,9 +16,12 @@ namespace {
 
 b2BodyType ToB2(BodyType t) {
     switch (t) {
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 

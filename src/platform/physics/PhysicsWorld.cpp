@@ -75,9 +75,7 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     return ma.Contains(b->layer) && mb.Contains(a->layer);
 }
 
-void PhysicsWorld::SayGoodbye(b2Joint* joint) {
-    JointSet::Forget(joint);
-}
+void PhysicsWorld::SayGoodbye(b2Joint* joint) { JointSet::Forget(joint); }
 
 ColliderImpl& PhysicsWorld::ImplOf(Collider& c) {
     if (!c.impl) {
@@ -200,7 +198,6 @@ void PhysicsWorld::DestroyFixtures(ColliderImpl& i) {
     for (b2Fixture* f : i.fixtures) i.body->DestroyFixture(f);
     i.fixtures.clear();
 }
-
 
 void PhysicsWorld::BuildLevel(ColliderImpl& i, LevelPartCollider& part) {
     physics::BuildLevel(b2_, i, part);
@@ -370,8 +367,10 @@ bool PhysicsWorld::SyncCollider(ColliderImpl& i, bool told) {
     i.bounds = ComputeBounds(c, i.kind);
     queries_.GrowExtent(i.bounds);
     Touch(i);
-    if (told) queries_.MarkHot(i);
-    else queries_.MarkDirect(i);
+    if (told)
+        queries_.MarkHot(i);
+    else
+        queries_.MarkDirect(i);
     return true;
 }
 
@@ -467,9 +466,12 @@ void PhysicsWorld::PhysicsStep() {
 }
 
 void PhysicsWorld::BehaviourRemoved(Behaviour& b) {
-    if (auto* c = dynamic_cast<Collider*>(&b)) DestroyCollider(*c);
-    else if (auto* rb = dynamic_cast<RigidBody*>(&b)) DestroyBody(*rb);
-    else if (auto* j = dynamic_cast<SpringJoint*>(&b)) DestroyJoint(*j);
+    if (auto* c = dynamic_cast<Collider*>(&b))
+        DestroyCollider(*c);
+    else if (auto* rb = dynamic_cast<RigidBody*>(&b))
+        DestroyBody(*rb);
+    else if (auto* j = dynamic_cast<SpringJoint*>(&b))
+        DestroyJoint(*j);
 }
 
 RaycastHit PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
@@ -481,7 +483,8 @@ int PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float di
     return queries_.CircleCast(origin, radius, direction, distance, mask, out, first);
 }
 
-int PhysicsWorld::OverlapCircle(Vec2 center, float radius, LayerMask mask, std::vector<Collider*>* out, Collider** first) {
+int PhysicsWorld::OverlapCircle(Vec2 center, float radius, LayerMask mask, std::vector<Collider*>* out,
+                                Collider** first) {
     return queries_.OverlapCircle(center, radius, mask, out, first);
 }
 

@@ -23,7 +23,6 @@ namespace ch {
 
 class LevelPartCollider;
 
-
 class PhysicsWorld final : public WorldModule, public b2ContactFilter, public b2DestructionListener {
 public:
     explicit PhysicsWorld(World& world);
@@ -67,8 +66,8 @@ public:
 
     // Queries.
     RaycastHit Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask);
-    int CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask, std::vector<RaycastHit>* out,
-                   RaycastHit* first);
+    int CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask,
+                   std::vector<RaycastHit>* out, RaycastHit* first);
     int OverlapCircle(Vec2 center, float radius, LayerMask mask, std::vector<Collider*>* out, Collider** first);
     int OverlapBox(const Bounds& box, LayerMask mask, std::vector<Collider*>* out);
     Collider* OverlapPoint(Vec2 point, LayerMask mask);

@@ -18,8 +18,10 @@ Vec2 RigidBody::Velocity() const {
 
 void RigidBody::SetVelocity(Vec2 v) {
     auto& b = PhysicsWorld::Of(GetWorld()).BodyOf(*this);
-    if (b.body) b.body->SetLinearVelocity({v.x, v.y});
-    else b.velocity = v;
+    if (b.body)
+        b.body->SetLinearVelocity({v.x, v.y});
+    else
+        b.velocity = v;
 }
 
 float RigidBody::AngularVelocity() const {
@@ -29,15 +31,19 @@ float RigidBody::AngularVelocity() const {
 
 void RigidBody::SetAngularVelocity(float degreesPerSecond) {
     auto& b = PhysicsWorld::Of(GetWorld()).BodyOf(*this);
-    if (b.body) b.body->SetAngularVelocity(degreesPerSecond * math::Deg2Rad);
-    else b.angularVelocity = degreesPerSecond;
+    if (b.body)
+        b.body->SetAngularVelocity(degreesPerSecond * math::Deg2Rad);
+    else
+        b.angularVelocity = degreesPerSecond;
 }
 
 void RigidBody::AddForce(Vec2 force, ForceMode mode) {
     b2Body* b = BodyOf(*this);
     if (!b) return;
-    if (mode == ForceMode::Force) b->ApplyForceToCenter({force.x, force.y}, true);
-    else b->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+    if (mode == ForceMode::Force)
+        b->ApplyForceToCenter({force.x, force.y}, true);
+    else
+        b->ApplyLinearImpulseToCenter({force.x, force.y}, true);
 }
 
 void RigidBody::AddRelativeForce(Vec2 localForce, ForceMode mode) {
@@ -50,8 +56,10 @@ void RigidBody::AddRelativeForce(Vec2 localForce, ForceMode mode) {
 void RigidBody::AddTorque(float torque, ForceMode mode) {
     b2Body* b = BodyOf(*this);
     if (!b) return;
-    if (mode == ForceMode::Force) b->ApplyTorque(torque, true);
-    else b->ApplyAngularImpulse(torque, true);
+    if (mode == ForceMode::Force)
+        b->ApplyTorque(torque, true);
+    else
+        b->ApplyAngularImpulse(torque, true);
 }
 
 void RigidBody::SetBodyType(BodyType type) {

@@ -62,12 +62,12 @@ public:
     SpringJoint();
     ~SpringJoint() override;
 
-    Ref<RigidBody> connectedBody;    // none: the joint holds to connectedAnchor in world space
-    Vec2 anchor{0, 0};               // local to this body
-    Vec2 connectedAnchor{0, 0};      // local to the connected body, or world when none
+    Ref<RigidBody> connectedBody;       // none: the joint holds to connectedAnchor in world space
+    Vec2 anchor{0, 0};                  // local to this body
+    Vec2 connectedAnchor{0, 0};         // local to the connected body, or world when none
     bool autoConfigureDistance = true;  // measure distance from the anchors when first made
     float distance = 1;
-    float frequency = 1;             // Hz; 0 makes a rigid rod
+    float frequency = 1;  // Hz; 0 makes a rigid rod
     float dampingRatio = 0;
 
     void OnStart() override;

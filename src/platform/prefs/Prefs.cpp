@@ -110,8 +110,10 @@ std::string FileUri(const std::string& path) {
     std::string abs = std::filesystem::absolute(path, ec).string();
     std::string uri = "file://";
     for (char c : ec ? path : abs) {
-        if (c == '%' || c == '?' || c == '#') uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
-        else uri += c;
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            uri += c;
     }
     return uri;
 }
@@ -250,8 +252,9 @@ Outcome OpenDb(Store& s, const std::string& path, Access& access) {
         {&s.begin, "BEGIN IMMEDIATE"},
         {&s.commit, "COMMIT"},
         {&s.rollback, "ROLLBACK"},
-        {&s.upsert, "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+        {&s.upsert,
+         "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+         "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&s.clear, "DELETE FROM prefs"},
         {&s.select, "SELECT key, value FROM prefs"},
     };
@@ -434,11 +437,13 @@ bool Prefs::Open(const std::string& path) {
     if (outcome.kind == Outcome::Unreadable) {
         std::string aside, why;
         if (MoveAside(path, aside, why)) {
-            Log::Error("Saved progress {} is not a readable database ({}); moved it to {} and starting with empty progress",
-                       path, outcome.why, aside);
+            Log::Error(
+                "Saved progress {} is not a readable database ({}); moved it to {} and starting with empty progress",
+                path, outcome.why, aside);
             outcome = OpenDb(s, path, access);
         } else {
-            outcome.why = fmt::format("not a readable database ({}) and could not be moved aside ({})", outcome.why, why);
+            outcome.why =
+                fmt::format("not a readable database ({}) and could not be moved aside ({})", outcome.why, why);
             outcome.kind = Outcome::Failed;
         }
     }
@@ -455,9 +460,10 @@ bool Prefs::Open(const std::string& path) {
             Log::Warning("Saved progress {} is read-only: playing with its values, changes are kept for this run only",
                          path);
         else if (access == Access::Shared)
-            Log::Warning("Saved progress {} is in use by another copy of the game: playing with its values, changes "
-                         "are kept for this run only",
-                         path);
+            Log::Warning(
+                "Saved progress {} is in use by another copy of the game: playing with its values, changes "
+                "are kept for this run only",
+                path);
         return true;
     }
     Log::Error("Could not open saved progress {}: {}; progress is kept in memory for this run only", path, outcome.why);
@@ -520,8 +526,9 @@ void Prefs::DeleteAll() {
     if (s.batchDepth > 0) return;
     std::string why;
     if (!Flush(s, why))
-        Log::Error("Could not erase saved progress in {}: {}; it is erased for this run and on disk with the next change",
-                   s.path, why);
+        Log::Error(
+            "Could not erase saved progress in {}: {}; it is erased for this run and on disk with the next change",
+            s.path, why);
 }
 
 std::vector<std::pair<std::string, int>> Prefs::All() {
@@ -545,7 +552,8 @@ Prefs::Batch::~Batch() {
     std::string why;
     if (!Flush(s, why))
         Log::Error("Could not save {}{} to {}: {}; kept for this run and saved with the next change",
-                   s.unsavedClear ? "the erasing of every key and " : "", keys.empty() ? "nothing else" : keys, s.path, why);
+                   s.unsavedClear ? "the erasing of every key and " : "", keys.empty() ? "nothing else" : keys, s.path,
+                   why);
 }
 
 std::string Prefs::DefaultPath() {

@@ -43,8 +43,8 @@ Vec3 Camera::WorldToScreen(Vec3 world) const {
 Vec3 Camera::ScreenToWorld(Vec3 screen) const {
     Vec3 c = GetTransform().Position();
     float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
-    return {c.x + (screen.x - w * 0.5f) / (w * 0.5f) * HalfWidth(), c.y + (screen.y - h * 0.5f) / (h * 0.5f) * HalfHeight(),
-            c.z + screen.z};
+    return {c.x + (screen.x - w * 0.5f) / (w * 0.5f) * HalfWidth(),
+            c.y + (screen.y - h * 0.5f) / (h * 0.5f) * HalfHeight(), c.z + screen.z};
 }
 
 }  // namespace ch

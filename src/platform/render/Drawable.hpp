@@ -24,7 +24,8 @@ public:
 class AnimTarget {
 public:
     virtual ~AnimTarget() = default;
-    virtual void SetAnimatedFrame(const std::shared_ptr<class SpriteSheet>& sheet, const std::string& sheetPath, int frame) = 0;
+    virtual void SetAnimatedFrame(const std::shared_ptr<class SpriteSheet>& sheet, const std::string& sheetPath,
+                                  int frame) = 0;
     // The sheet shown now; animations without a sheet of their own take their clips from it.
     virtual const SpriteSheet* ShownSheet() const = 0;
     virtual void SetAnimatedAlpha(float alpha) = 0;

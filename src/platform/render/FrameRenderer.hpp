@@ -14,7 +14,7 @@ struct FrameTargets {
 };
 
 struct FrameLayout {
-    SDL_Rect viewport;      // the game view inside the output, in output pixels
+    SDL_Rect viewport;  // the game view inside the output, in output pixels
     int worldWidth = 0, worldHeight = 0;
 };
 

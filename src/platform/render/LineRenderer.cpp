@@ -21,7 +21,8 @@ void LineRenderer::Draw(Painter& p) {
         b = GetTransform().TransformPoint(b);
     }
     float pad = width;
-    Bounds box{{std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad}, {std::max(a.x, b.x) + pad, std::max(a.y, b.y) + pad}};
+    Bounds box{{std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad},
+               {std::max(a.x, b.x) + pad, std::max(a.y, b.y) + pad}};
     if (!box.Overlaps(p.ViewBounds())) return;
     p.Line(p.WorldToTarget(a), p.WorldToTarget(b), width * p.PixelsPerUnitY(), color);
 }

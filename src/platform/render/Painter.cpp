@@ -76,8 +76,10 @@ void Painter::Image(const Texture& texture, const SDL_Rect& src, const SDL_FRect
     if (!t) return;
     SDL_SetTextureColorMod(t, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
     SDL_SetTextureAlphaMod(t, ToByte(tint.a));
-    if (angle == 0 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(sdl, t, &src, &dst);
-    else SDL_RenderCopyExF(sdl, t, &src, &dst, angle, centre, flip);
+    if (angle == 0 && flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(sdl, t, &src, &dst);
+    else
+        SDL_RenderCopyExF(sdl, t, &src, &dst, angle, centre, flip);
     ++drawCalls;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/render/Renderer.hpp"
 
 #include <SDL_image.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,7 +55,8 @@ void DrawWorld(World& world, Painter& p) {
     items.clear();
     auto all = world.FindAll<Drawable>();
     for (size_t i = 0; i < all.size(); ++i)
-        if (all[i]->Enabled()) items.push_back({SortingLayers::IndexOf(all[i]->sortingLayer), all[i]->orderInLayer, i, all[i]});
+        if (all[i]->Enabled())
+            items.push_back({SortingLayers::IndexOf(all[i]->sortingLayer), all[i]->orderInLayer, i, all[i]});
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
@@ -72,7 +72,8 @@ void DrawWorld(World& world, Painter& p) {
 void AddScreenPass(int order, ScreenPass pass) {
     auto& passes = Passes();
     passes.push_back({order, std::move(pass)});
-    std::stable_sort(passes.begin(), passes.end(), [](const PassEntry& a, const PassEntry& b) { return a.order < b.order; });
+    std::stable_sort(passes.begin(), passes.end(),
+                     [](const PassEntry& a, const PassEntry& b) { return a.order < b.order; });
 }
 
 FrameLayout LayoutFor(int outW, int outH) {
@@ -142,7 +143,8 @@ int DrawFrame(World& world, SDL_Renderer* r, int outW, int outH, FrameTargets& t
 bool WritePng(SDL_Surface* surface, const std::string& path, std::string& error) {
     namespace fs = std::filesystem;
     const fs::path final = path;
-    const fs::path part = final.parent_path() / ("." + final.filename().string() + "." + std::to_string(getpid()) + ".part");
+    const fs::path part =
+        final.parent_path() / ("." + final.filename().string() + "." + std::to_string(getpid()) + ".part");
     if (IMG_SavePNG(surface, part.c_str()) != 0) {
         error = "cannot write '" + path + "': " + IMG_GetError();
         std::error_code ignored;

@@ -22,11 +22,14 @@ namespace {
         auto overlays = world.FindAll<ScreenOverlay>();
         std::stable_sort(overlays.begin(), overlays.end(), [](auto* a, auto* b) { return a->order < b->order; });
         const SDL_Rect& vp = p.Viewport();
-        SDL_FRect dst{static_cast<float>(vp.x), static_cast<float>(vp.y), static_cast<float>(vp.w), static_cast<float>(vp.h)};
+        SDL_FRect dst{static_cast<float>(vp.x), static_cast<float>(vp.y), static_cast<float>(vp.w),
+                      static_cast<float>(vp.h)};
         for (auto* o : overlays) {
             if (!o->Enabled()) continue;
-            if (o->texture) p.Image(*o->texture.Get(), {0, 0, o->texture->Width(), o->texture->Height()}, dst, o->color);
-            else p.FillRect(dst, o->color);
+            if (o->texture)
+                p.Image(*o->texture.Get(), {0, 0, o->texture->Width(), o->texture->Height()}, dst, o->color);
+            else
+                p.FillRect(dst, o->color);
         }
     });
     return true;

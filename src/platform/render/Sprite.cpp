@@ -81,7 +81,8 @@ void FieldCodec<Sprite>::Read(Sprite& v, const Json& j, LoadContext&) {
         Sprite s = Sprite::Parse(j["sheet"].get<std::string>());
         if (j.contains("frame")) {
             if (!s.sheet) detail::Expected("no frame for a plain picture", j["frame"]);
-            if (!j["frame"].is_number_integer() || j["frame"].get<int>() < 0 || j["frame"].get<int>() >= s.sheet->FrameCount())
+            if (!j["frame"].is_number_integer() || j["frame"].get<int>() < 0 ||
+                j["frame"].get<int>() >= s.sheet->FrameCount())
                 detail::Expected("a frame of the sheet", j["frame"]);
             s.frame = j["frame"].get<int>();
         }

@@ -83,7 +83,8 @@ bool SpriteRenderer::SetAnimatedLoop(const std::shared_ptr<SpriteSheet>& sheet, 
     return true;
 }
 
-void SpriteRenderer::SetAnimatedFrame(const std::shared_ptr<SpriteSheet>& sheet, const std::string& sheetPath, int frame) {
+void SpriteRenderer::SetAnimatedFrame(const std::shared_ptr<SpriteSheet>& sheet, const std::string& sheetPath,
+                                      int frame) {
     animated_ = true;
     loop_.clip.clear();
     if (sheet && sheet.get() != sprite.sheet.Get()) {

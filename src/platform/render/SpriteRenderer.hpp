@@ -33,8 +33,8 @@ public:
     Bounds WorldBounds() const;
 
     void SetAnimatedFrame(const std::shared_ptr<SpriteSheet>& sheet, const std::string& sheetPath, int frame) override;
-    bool SetAnimatedLoop(const std::shared_ptr<SpriteSheet>& sheet, const std::string& sheetPath, const std::string& clip,
-                         float from, double since, float rate, bool unscaled) override;
+    bool SetAnimatedLoop(const std::shared_ptr<SpriteSheet>& sheet, const std::string& sheetPath,
+                         const std::string& clip, float from, double since, float rate, bool unscaled) override;
     const SpriteSheet* ShownSheet() const override { return sprite.sheet.Get(); }
     void SetAnimatedAlpha(float alpha) override { color.a = alpha; }
 

@@ -1,8 +1,7 @@
 #include "platform/render/SpriteSheet.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Asset.hpp"
 #include "platform/core/DataError.hpp"
@@ -71,8 +70,8 @@ void Parse(SpriteSheet& sheet, const Json& j) {
             for (size_t i = 0; i < c["frames"].size(); ++i) {
                 const Json& f = c["frames"][i];
                 if (!f.is_number_integer() || f.get<int>() < 0 || f.get<int>() >= count)
-                    throw DataError(at + ".frames[" + std::to_string(i) + "]: " + f.dump() + " is not a frame of the sheet (it has " +
-                                    std::to_string(count) + ")");
+                    throw DataError(at + ".frames[" + std::to_string(i) + "]: " + f.dump() +
+                                    " is not a frame of the sheet (it has " + std::to_string(count) + ")");
                 clip.frames.push_back(f.get<int>());
             }
             if (c.contains("fps")) {

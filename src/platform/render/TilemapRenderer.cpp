@@ -25,18 +25,23 @@ void TilemapRenderer::SetLayer(TileLayerData data) {
         if (ts.tileWidth <= 0 || ts.tileHeight <= 0)
             throw DataError("tile layer '" + data.name + "': tileset '" + ts.image + "' has no tile size");
         if (ts.margin < 0 || ts.spacing < 0)
-            throw DataError("tile layer '" + data.name + "': tileset '" + ts.image + "' has a negative margin or spacing");
+            throw DataError("tile layer '" + data.name + "': tileset '" + ts.image +
+                            "' has a negative margin or spacing");
         Tileset s{tex, ts};
         // In 64 bits: sizes come from the map file.
-        int64_t fitX = (int64_t(tex->Width()) - 2 * int64_t(ts.margin) + ts.spacing) / (int64_t(ts.tileWidth) + ts.spacing);
-        int64_t fitY = (int64_t(tex->Height()) - 2 * int64_t(ts.margin) + ts.spacing) / (int64_t(ts.tileHeight) + ts.spacing);
+        int64_t fitX =
+            (int64_t(tex->Width()) - 2 * int64_t(ts.margin) + ts.spacing) / (int64_t(ts.tileWidth) + ts.spacing);
+        int64_t fitY =
+            (int64_t(tex->Height()) - 2 * int64_t(ts.margin) + ts.spacing) / (int64_t(ts.tileHeight) + ts.spacing);
         fitX = std::max<int64_t>(fitX, 0);
         fitY = std::max<int64_t>(fitY, 0);
         if (s.data.columns <= 0) s.data.columns = static_cast<int>(std::min<int64_t>(fitX, 1 << 20));
-        if (s.data.tileCount <= 0) s.data.tileCount = static_cast<int>(std::min<int64_t>(int64_t(s.data.columns) * fitY, 1 << 24));
+        if (s.data.tileCount <= 0)
+            s.data.tileCount = static_cast<int>(std::min<int64_t>(int64_t(s.data.columns) * fitY, 1 << 24));
         sets.push_back(std::move(s));
     }
-    std::sort(sets.begin(), sets.end(), [](const Tileset& a, const Tileset& b) { return a.data.firstGid < b.data.firstGid; });
+    std::sort(sets.begin(), sets.end(),
+              [](const Tileset& a, const Tileset& b) { return a.data.firstGid < b.data.firstGid; });
 
     std::vector<Cell> cells(data.gids.size());
     for (size_t i = 0; i < data.gids.size(); ++i) {
@@ -52,7 +57,8 @@ void TilemapRenderer::SetLayer(TileLayerData data) {
         int local = found < 0 ? -1 : static_cast<int>(gid) - sets[found].data.firstGid;
         if (found < 0 || local >= sets[found].data.tileCount)
             throw DataError("tile layer '" + data.name + "': tile " + std::to_string(gid) + " at cell (" +
-                            std::to_string(i % data.width) + ", " + std::to_string(i / data.width) + ") is in no tileset");
+                            std::to_string(i % data.width) + ", " + std::to_string(i / data.width) +
+                            ") is in no tileset");
         const TilesetData& ts = sets[found].data;
         Cell& c = cells[i];
         c.tileset = static_cast<int16_t>(found);
@@ -61,8 +67,8 @@ void TilemapRenderer::SetLayer(TileLayerData data) {
         int64_t srcY = ts.margin + int64_t(local / std::max(ts.columns, 1)) * (int64_t(ts.tileHeight) + ts.spacing);
         if (ts.columns <= 0 || srcX + ts.tileWidth > sets[found].texture->Width() ||
             srcY + ts.tileHeight > sets[found].texture->Height())
-            throw DataError("tile layer '" + data.name + "': tile " + std::to_string(gid) + " lies outside its tileset image '" +
-                            ts.image + "'");
+            throw DataError("tile layer '" + data.name + "': tile " + std::to_string(gid) +
+                            " lies outside its tileset image '" + ts.image + "'");
         c.srcX = static_cast<int>(srcX);
         c.srcY = static_cast<int>(srcY);
     }
@@ -120,8 +126,10 @@ void TilemapRenderer::Draw(Painter& p) {
                 int flip;
                 double angle;
             } kOrient[8] = {
-                {SDL_FLIP_NONE, 0},        {SDL_FLIP_HORIZONTAL, 0}, {SDL_FLIP_VERTICAL, 0},   {SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL, 0},
-                {SDL_FLIP_VERTICAL, 90},   {SDL_FLIP_NONE, 90},      {SDL_FLIP_NONE, 270},     {SDL_FLIP_HORIZONTAL, 90},
+                {SDL_FLIP_NONE, 0},      {SDL_FLIP_HORIZONTAL, 0},
+                {SDL_FLIP_VERTICAL, 0},  {SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL, 0},
+                {SDL_FLIP_VERTICAL, 90}, {SDL_FLIP_NONE, 90},
+                {SDL_FLIP_NONE, 270},    {SDL_FLIP_HORIZONTAL, 90},
             };
             auto& o = kOrient[c.flips];
             p.Image(*ts.texture, src, dst, tint, o.angle, nullptr, static_cast<SDL_RendererFlip>(o.flip));

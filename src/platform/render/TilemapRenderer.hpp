@@ -16,7 +16,7 @@ struct TilesetData {
     std::string image;  // relative to the data folder, or absolute
     int tileWidth = 32;
     int tileHeight = 32;
-    int columns = 0;    // 0: as many as fit in the image
+    int columns = 0;  // 0: as many as fit in the image
     int margin = 0;
     int spacing = 0;
     int tileCount = 0;  // 0: as many as fit in the image
@@ -24,16 +24,16 @@ struct TilesetData {
 
 struct TileLayerData {
     std::string name;
-    int width = 0;   // cells
+    int width = 0;  // cells
     int height = 0;
-    std::vector<uint32_t> gids;  // width * height, row by row from the top-left; 0 = empty; flip bits kept
+    std::vector<uint32_t> gids;         // width * height, row by row from the top-left; 0 = empty; flip bits kept
     std::vector<TilesetData> tilesets;  // any order
-    Vec2 topLeft{0, 0};     // world position of the layer's top-left corner
-    Vec2 cellSize{1, 1};    // world units per cell
-    float pixelsPerUnit = 32;  // tile pictures are drawn at their pixel size / this
+    Vec2 topLeft{0, 0};                 // world position of the layer's top-left corner
+    Vec2 cellSize{1, 1};                // world units per cell
+    float pixelsPerUnit = 32;           // tile pictures are drawn at their pixel size / this
     float opacity = 1;
-    Vec2 parallax{1, 1};       // 1: moves with the world; 0: stays with the camera
-    Vec2 parallaxOrigin{0, 0}; // camera position at which the layer shows where it lies
+    Vec2 parallax{1, 1};        // 1: moves with the world; 0: stays with the camera
+    Vec2 parallaxOrigin{0, 0};  // camera position at which the layer shows where it lies
 };
 
 class TilemapRenderer final : public Drawable {

@@ -39,7 +39,9 @@ struct Window::Impl {
         out = {};
         out.native = &event;
         switch (event.type) {
-            case SDL_QUIT: out.kind = WindowEvent::Kind::Quit; break;
+            case SDL_QUIT:
+                out.kind = WindowEvent::Kind::Quit;
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 out.kind = event.type == SDL_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp;
@@ -59,16 +61,22 @@ struct Window::Impl {
                         minimised = false;
                         UpdateScreen();
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = WindowEvent::Kind::FocusLost; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = WindowEvent::Kind::FocusGained; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        out.kind = WindowEvent::Kind::FocusLost;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        out.kind = WindowEvent::Kind::FocusGained;
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         out.kind = WindowEvent::Kind::Resized;
                         UpdateScreen();
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 };
@@ -85,14 +93,17 @@ bool Window::Open(const std::string& title, int width, int height, bool fullscre
     impl_->sdlStarted = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    impl_->window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!impl_->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(impl_->window, 320, 180);
-    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    impl_->renderer = SDL_CreateRenderer(
+        impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!impl_->renderer)
+        impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!impl_->renderer) {
         error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
         return false;
@@ -142,8 +153,10 @@ bool Window::SaveScreenshot(World& world, const std::string& path, std::string& 
         return false;
     }
     bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
-    if (!ok) error = std::string("cannot read the window's pixels: ") + SDL_GetError();
-    else ok = WritePng(s, path, error);
+    if (!ok)
+        error = std::string("cannot read the window's pixels: ") + SDL_GetError();
+    else
+        ok = WritePng(s, path, error);
     SDL_FreeSurface(s);
     return ok;
 }
@@ -154,12 +167,15 @@ void Window::SetFullscreen(bool on) {
 }
 
 bool Window::Fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
-bool Window::Minimised() const { return impl_->minimised || (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED); }
+bool Window::Minimised() const {
+    return impl_->minimised || (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED);
+}
 
 int Window::RefreshRate() const {
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(impl_->window);
-    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
     return 60;
 }
 

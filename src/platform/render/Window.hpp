@@ -13,7 +13,7 @@ class World;
 struct WindowEvent {
     enum class Kind { Other, Quit, KeyDown, KeyUp, Minimised, Restored, FocusLost, FocusGained, Resized };
     Kind kind = Kind::Other;
-    std::string key;   // SDL key name for key events ("F11", "Right")
+    std::string key;  // SDL key name for key events ("F11", "Right")
     bool repeat = false;
     const void* native = nullptr;  // the SDL_Event, valid until the next poll; for the input module
 };

@@ -41,8 +41,8 @@ struct Builder {
         static constexpr size_t kMaxPoints = size_t(1) << 21;
         points += n;
         if (points > kMaxPoints)
-            Fail(map.path, where, "the level's collision shapes would hold more than " + std::to_string(kMaxPoints) +
-                                      " points");
+            Fail(map.path, where,
+                 "the level's collision shapes would hold more than " + std::to_string(kMaxPoints) + " points");
     }
 
     void Box(Vec2 a, Vec2 b, const std::string& tag, int layer) {

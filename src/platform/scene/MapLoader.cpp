@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/core/Paths.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Paths.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/LevelCollider.hpp"
-#include "platform/render/TilemapRenderer.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/TilemapRenderer.hpp"
 #include "platform/scene/LevelGeometry.hpp"
 #include "platform/scene/MapShape.hpp"
 #include "platform/scene/PrefabLibrary.hpp"
@@ -93,7 +93,8 @@ void BuildGeometry(World& world, const TiledMap& map, SceneBuilder& builder) {
         int physicsLayer = -1;
         if (auto* p = FindProperty(layer.properties, "physicsLayer"); p && p->value.is_string()) {
             physicsLayer = Layers::NameToLayer(p->value.get<std::string>());
-            if (physicsLayer < 0) builder.Error("layer '" + layer.name + "'", "unknown physicsLayer " + p->value.dump());
+            if (physicsLayer < 0)
+                builder.Error("layer '" + layer.name + "'", "unknown physicsLayer " + p->value.dump());
         }
         level.layerOfShapeLayer.push_back(physicsLayer);
     }

@@ -18,7 +18,7 @@ namespace {
 struct Cache {
     std::map<std::string, std::shared_ptr<const nlohmann::json>> loaded;
     std::map<std::string, ComponentPlans> plans;  // by prefab: what its loaded data comes to
-    std::map<std::string, std::string> failed;  // name -> error
+    std::map<std::string, std::string> failed;    // name -> error
 };
 Cache& C() {
     static Cache c;
@@ -46,7 +46,8 @@ std::shared_ptr<const nlohmann::json> Get(const std::string& name, std::string& 
     std::string why;
     std::string text = error.empty() ? ReadFileText(file, why) : std::string();
     if (error.empty() && !why.empty())
-        error = file + ": " + (why == "no such file" ? "missing prefab '" + name + "'" : "cannot open the prefab: " + why);
+        error =
+            file + ": " + (why == "no such file" ? "missing prefab '" + name + "'" : "cannot open the prefab: " + why);
     if (error.empty()) {
         try {
             auto j = std::make_shared<nlohmann::json>(ParseJson(text, file));

@@ -10,7 +10,8 @@ SceneBuilder::SceneBuilder(World& world, std::string file) : world_(world), file
     ctx.file = file_;
     ctx.dataDir = Paths::DataDir();
     ctx.deferRef = [this](const Json& key, std::function<void(SceneObject*)> assign) {
-        pending_.push_back({key, std::move(assign), CurrentWhere() + (ctx.field.empty() ? "" : ": field '" + ctx.field + "'")});
+        pending_.push_back(
+            {key, std::move(assign), CurrentWhere() + (ctx.field.empty() ? "" : ": field '" + ctx.field + "'")});
     };
 }
 
@@ -48,27 +49,39 @@ void SceneBuilder::ApplyObjectValues(SceneObject& obj, const Json& node, bool wi
         }
     };
     if (const Json* n = member("name")) {
-        if (n->is_string()) obj.name = n->get<std::string>();
-        else fault("\"name\" must be a string");
+        if (n->is_string())
+            obj.name = n->get<std::string>();
+        else
+            fault("\"name\" must be a string");
     }
     if (const Json* t = member("tag")) {
-        if (t->is_string()) obj.tag = t->get<std::string>();
-        else fault("\"tag\" must be a string");
+        if (t->is_string())
+            obj.tag = t->get<std::string>();
+        else
+            fault("\"tag\" must be a string");
     }
     if (const Json* l = member("layer")) {
-        int layer = l->is_string() ? Layers::NameToLayer(l->get<std::string>()) : l->is_number_integer() ? l->get<int>() : -1;
-        if (layer < 0 || layer > 31) fault("unknown layer " + l->dump());
-        else obj.layer = layer;
+        int layer = l->is_string()           ? Layers::NameToLayer(l->get<std::string>())
+                    : l->is_number_integer() ? l->get<int>()
+                                             : -1;
+        if (layer < 0 || layer > 31)
+            fault("unknown layer " + l->dump());
+        else
+            obj.layer = layer;
     }
     readVec("position", obj.transform.localPosition, false);
     readVec("scale", obj.transform.localScale, true);
     if (const Json* r = member("rotation")) {
-        if (r->is_number()) obj.transform.localRotation = r->get<float>();
-        else fault("\"rotation\" must be a number of degrees");
+        if (r->is_number())
+            obj.transform.localRotation = r->get<float>();
+        else
+            fault("\"rotation\" must be a number of degrees");
     }
     if (const Json* a = withActive ? member("active") : nullptr) {
-        if (a->is_boolean()) obj.SetActive(a->get<bool>());
-        else fault("\"active\" must be true or false");
+        if (a->is_boolean())
+            obj.SetActive(a->get<bool>());
+        else
+            fault("\"active\" must be true or false");
     }
 }
 
@@ -90,8 +103,10 @@ Behaviour* SceneBuilder::AddComponent(SceneObject& obj, const Json& component) {
     whereObject_ = &obj;
     whereType_ = info;
     if (auto enabled = component.find("enabled"); enabled != component.end()) {
-        if (enabled->is_boolean()) b.SetEnabled(enabled->get<bool>());
-        else Error(CurrentWhere(), "\"enabled\" must be true or false");
+        if (enabled->is_boolean())
+            b.SetEnabled(enabled->get<bool>());
+        else
+            Error(CurrentWhere(), "\"enabled\" must be true or false");
     }
     size_t faults = errors_.size();
     for (auto& e : SetFields(b, component, ctx, {"type", "enabled"})) Error(CurrentWhere(), e);
@@ -204,17 +219,20 @@ SceneObject* SceneBuilder::BuildNode(const Json& node, SceneObject* parent, int 
     if (deferActive) active = activeIt->get<bool>();
     ApplyObjectValues(*obj, node, !deferActive);
     if (node.contains("components")) {
-        if (!node["components"].is_array()) Error(Label(*obj), "\"components\" must be a list");
+        if (!node["components"].is_array())
+            Error(Label(*obj), "\"components\" must be a list");
         else
             for (auto& c : node["components"]) AddComponent(*obj, c);
     }
     if (node.contains("set")) {
-        if (!node["set"].is_object()) Error(Label(*obj), "\"set\" must be an object of \"Type.field\": value");
+        if (!node["set"].is_object())
+            Error(Label(*obj), "\"set\" must be an object of \"Type.field\": value");
         else
             for (auto& [k, v] : node["set"].items()) SetProperty(*obj, k, v);
     }
     if (node.contains("children")) {
-        if (!node["children"].is_array()) Error(Label(*obj), "\"children\" must be a list");
+        if (!node["children"].is_array())
+            Error(Label(*obj), "\"children\" must be a list");
         else
             for (auto& c : node["children"]) BuildNode(c, obj, depth + 1);
     }

@@ -15,7 +15,8 @@ SceneList SceneList::Load(const std::string& path) {
     int i = 0;
     for (auto& s : j["scenes"]) {
         std::string where = path + ": scene " + std::to_string(i++);
-        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("file") || !s["file"].is_string())
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("file") ||
+            !s["file"].is_string())
             throw DataError(where + ": needs a \"name\" and a \"file\" string");
         SceneEntry e{s["name"].get<std::string>(), s["file"].get<std::string>()};
         if (list.Find(e.name)) throw DataError(where + ": the name '" + e.name + "' is listed twice");
@@ -41,8 +42,6 @@ const SceneEntry* SceneList::Find(const std::string& name) const {
     int i = IndexOf(name);
     return i < 0 ? nullptr : &scenes[i];
 }
-const SceneEntry* SceneList::At(int index) const {
-    return index >= 0 && index < Count() ? &scenes[index] : nullptr;
-}
+const SceneEntry* SceneList::At(int index) const { return index >= 0 && index < Count() ? &scenes[index] : nullptr; }
 
 }  // namespace ch

@@ -72,9 +72,9 @@ std::string SceneManager::LoadNow(World& world, const std::string& name) {
 
 std::string SceneManager::LoadMapNow(World& world, const std::string& mapPath) {
     std::string stem = std::filesystem::path(mapPath).stem().string();
-    return LoadFileNow(world, mapPath, stem, S().list.IndexOf(stem) >= 0 && Paths::Data(S().list.Find(stem)->file) == mapPath
-                                                 ? S().list.IndexOf(stem)
-                                                 : -1);
+    return LoadFileNow(
+        world, mapPath, stem,
+        S().list.IndexOf(stem) >= 0 && Paths::Data(S().list.Find(stem)->file) == mapPath ? S().list.IndexOf(stem) : -1);
 }
 
 std::string SceneManager::LoadFileNow(World& world, const std::string& path, const std::string& sceneName, int index) {
@@ -100,7 +100,8 @@ std::string SceneManager::LoadFileNow(World& world, const std::string& path, con
         } catch (const DataError& e) {
             return e.what();
         }
-        const nlohmann::json* objects = j.is_array() ? &j : (j.is_object() && j.contains("objects") ? &j["objects"] : nullptr);
+        const nlohmann::json* objects =
+            j.is_array() ? &j : (j.is_object() && j.contains("objects") ? &j["objects"] : nullptr);
         if (!objects || !objects->is_array()) return path + ": a scene is a list of objects (or {\"objects\": [...]})";
         world.ClearScene();
         s.activeName = sceneName;

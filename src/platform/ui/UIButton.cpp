@@ -44,12 +44,12 @@ void UIButton::ShowPressed(bool pressed) {
     }
 }
 
-
 void UIButton::Send(const std::string& op, const char* what) {
     if (op.empty()) return;
     SceneObject* to = target ? target.Get() : &Owner();
     if (!to->SendMessage(op))
-        Log::Warning("Button '{}': no behaviour of '{}' has the {} operation '{}'", Owner().Path(), to->Path(), what, op);
+        Log::Warning("Button '{}': no behaviour of '{}' has the {} operation '{}'", Owner().Path(), to->Path(), what,
+                     op);
 }
 
 bool UIButton::Click() {

@@ -59,9 +59,10 @@ std::shared_ptr<Texture> RenderText(const std::string& text, bool bold, int px, 
     TTF_Font* font = OpenFont(bold, px, outline);
     if (!font || text.empty()) return nullptr;
     SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = (wrapPx > 0 || text.find('\n') != std::string::npos)
-                         ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(wrapPx, 0)))
-                         : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    SDL_Surface* s =
+        (wrapPx > 0 || text.find('\n') != std::string::npos)
+            ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(wrapPx, 0)))
+            : TTF_RenderUTF8_Blended(font, text.c_str(), white);
     return s ? TextureFromSurface(s, "text") : nullptr;
 }
 }  // namespace
@@ -105,7 +106,8 @@ void UIText::DrawUi(Painter& p, const Bounds& r, Vec2 scale, Color tint) {
     if (c.edge) {
         Color e{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * tint.a};
         p.Image(*c.edge, {0, 0, c.edge->Width(), c.edge->Height()},
-                {x - outline, y - outline, static_cast<float>(c.edge->Width()), static_cast<float>(c.edge->Height())}, e);
+                {x - outline, y - outline, static_cast<float>(c.edge->Width()), static_cast<float>(c.edge->Height())},
+                e);
     }
     p.Image(*c.fill, {0, 0, c.fill->Width(), c.fill->Height()}, {x, y, w, h}, tint);
 }

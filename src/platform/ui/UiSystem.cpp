@@ -62,8 +62,10 @@ public:
                 pressed_.erase(it);
                 if (UIButton* b = ref.Get()) {
                     bool over = UiSystem::ButtonAt(world_, p.position) == b;
-                    if (b->Holds()) Record(p.id, "release", *b);
-                    else if (over && b->IsActiveAndEnabled() && b->interactable) Record(p.id, "click", *b);
+                    if (b->Holds())
+                        Record(p.id, "release", *b);
+                    else if (over && b->IsActiveAndEnabled() && b->interactable)
+                        Record(p.id, "click", *b);
                     b->PointerUp(over);
                 }
             }

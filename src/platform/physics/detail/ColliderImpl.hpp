@@ -59,12 +59,12 @@ struct ColliderImpl {
     uint32_t queryIndex = 0;
     bool hot = false;  // moved lately (or made): checked at every step
     size_t hotIndex = 0;
-    bool direct = false;  // moved lately other than through its transform's setters (or made):
+    bool direct = false;      // moved lately other than through its transform's setters (or made):
     uint8_t directLayer = 0;  // also checked before every query on its layer
     size_t directIndex = 0;
     size_t listIndex = SIZE_MAX;
     ColliderImpl* nextOnObject = nullptr;  // the other active colliders of its object
-    int firstPair = -1;  // its contact and trigger pairs, linked through ContactPairs' pool
+    int firstPair = -1;                    // its contact and trigger pairs, linked through ContactPairs' pool
     int pairCount = 0;
 };
 

@@ -10,12 +10,12 @@
 
 namespace ch::physics {
 
-void ContactPairs::TriggerCandidate(ColliderImpl* m, const b2Fixture* f, int child, ColliderImpl* d, const b2Fixture* df,
-                                    int dchild, uint32_t step) {
+void ContactPairs::TriggerCandidate(ColliderImpl* m, const b2Fixture* f, int child, ColliderImpl* d,
+                                    const b2Fixture* df, int dchild, uint32_t step) {
     if (d == m || !d->active) return;
     if (!m->trigger && !d->trigger) return;
-    if (m->attached && m->attached == d->attached) return;            // parts of one body
-    if (&m->collider->Owner() == &d->collider->Owner()) return;       // or of one object
+    if (m->attached && m->attached == d->attached) return;       // parts of one body
+    if (&m->collider->Owner() == &d->collider->Owner()) return;  // or of one object
     if (!world_.LayersInteract(m->layer, d->layer)) return;
     int id = FindPair(m, d, true);
     if (id >= 0 && pairs_[id].seen == step) return;
@@ -26,7 +26,6 @@ void ContactPairs::TriggerCandidate(ColliderImpl* m, const b2Fixture* f, int chi
     }
     pairs_[id].seen = step;
 }
-
 
 namespace {
 constexpr size_t kPairsKept = 256;  // room made at once: most levels never start more at a time
@@ -63,8 +62,10 @@ void ContactPairs::Link(int id, ColliderImpl* c) {
 void ContactPairs::Unlink(int id, ColliderImpl* c) {
     Pair& p = pairs_[id];
     int side = Side(id, c);
-    if (p.prev[side] >= 0) pairs_[p.prev[side]].next[Side(p.prev[side], c)] = p.next[side];
-    else c->firstPair = p.next[side];
+    if (p.prev[side] >= 0)
+        pairs_[p.prev[side]].next[Side(p.prev[side], c)] = p.next[side];
+    else
+        c->firstPair = p.next[side];
     if (p.next[side] >= 0) pairs_[p.next[side]].prev[Side(p.next[side], c)] = p.prev[side];
     --c->pairCount;
 }
@@ -130,7 +131,8 @@ bool ContactPairs::StayHeard(const Pair& p) const {
     };
     for (const ColliderImpl* c : {p.a, p.b}) {
         if (hears(c->collider->Owner())) return true;
-        if (c->attached && &c->attached->rb->Owner() != &c->collider->Owner() && hears(c->attached->rb->Owner())) return true;
+        if (c->attached && &c->attached->rb->Owner() != &c->collider->Owner() && hears(c->attached->rb->Owner()))
+            return true;
     }
     return false;
 }
@@ -143,7 +145,8 @@ void ContactPairs::PushEvent(EventKind kind, int id) {
         return &c->attached->rb->Owner();
     };
     events_.push_back({kind, p.trigger, id, p.generation, p.a->serial, p.b->serial, Ref<Collider>(p.a->collider),
-                       Ref<Collider>(p.b->collider), Ref<SceneObject>(bodyObject(p.a)), Ref<SceneObject>(bodyObject(p.b))});
+                       Ref<Collider>(p.b->collider), Ref<SceneObject>(bodyObject(p.a)),
+                       Ref<SceneObject>(bodyObject(p.b))});
 }
 
 void ContactPairs::ContactPass(b2World& b2, uint32_t step) {
@@ -181,9 +184,10 @@ void ContactPairs::TriggerPass(PhysicsQueries& index, const std::vector<Collider
         if (!m->active || m->kind == ShapeKind::Level) continue;
         for (const b2Fixture* f : m->fixtures)
             for (int child = 0; child < f->GetShape()->GetChildCount(); ++child)
-                index.ForEachNear(FixtureBox(f, child), world_.InteractingLayers(m->layer), [&](const b2Fixture* df, int dchild, ColliderImpl* d) {
-                    TriggerCandidate(m, f, child, d, df, dchild, step);
-                });
+                index.ForEachNear(FixtureBox(f, child), world_.InteractingLayers(m->layer),
+                                  [&](const b2Fixture* df, int dchild, ColliderImpl* d) {
+                                      TriggerCandidate(m, f, child, d, df, dchild, step);
+                                  });
     }
     for (size_t k = 0; k < triggerPairs_.size();) {
         int id = triggerPairs_[k];
@@ -253,16 +257,19 @@ void ContactPairs::NotifyObject(const Event& e, SceneObject& obj, const Ref<Coll
         Collider* o = other.Get();
         if (!b || !o || !b->IsActiveAndEnabled() || b->Owner().IsDestroyed()) continue;
         switch (e.kind) {
-            case EventKind::Enter: e.trigger ? b->OnTriggerEnter(*o) : b->OnCollisionEnter(*o); break;
+            case EventKind::Enter:
+                e.trigger ? b->OnTriggerEnter(*o) : b->OnCollisionEnter(*o);
+                break;
             case EventKind::Stay:
                 if (e.trigger) b->OnTriggerStay(*o);
                 break;
-            case EventKind::Exit: e.trigger ? b->OnTriggerExit(*o) : b->OnCollisionExit(*o); break;
+            case EventKind::Exit:
+                e.trigger ? b->OnTriggerExit(*o) : b->OnCollisionExit(*o);
+                break;
         }
     }
     notifyList_.resize(start);
 }
-
 
 void ContactPairs::SortEvents(size_t from) {
     std::sort(events_.begin() + static_cast<std::ptrdiff_t>(from), events_.end(), [](const Event& x, const Event& y) {

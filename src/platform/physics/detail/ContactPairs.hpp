@@ -92,7 +92,6 @@ private:
     bool dispatching_ = false;
     // Scratch kept between steps so that they do not allocate.
     std::vector<Handle> notifyList_;
-
 };
 
 }  // namespace physics

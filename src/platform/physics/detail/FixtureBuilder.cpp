@@ -25,9 +25,9 @@ Pose PoseOf(const SceneObject& o) {
 
 bool Near(const Pose& a, const Pose& b) {
     auto n = [](float x, float y) { return std::fabs(x - y) <= kPoseEps * std::max(1.f, std::fabs(x)); };
-    return n(a.pos.x, b.pos.x) && n(a.pos.y, b.pos.y) && n(a.rot, b.rot) && n(a.scale.x, b.scale.x) && n(a.scale.y, b.scale.y);
+    return n(a.pos.x, b.pos.x) && n(a.pos.y, b.pos.y) && n(a.rot, b.rot) && n(a.scale.x, b.scale.x) &&
+           n(a.scale.y, b.scale.y);
 }
-
 
 ShapeKind KindOf(const Collider& c) {
     if (dynamic_cast<const BoxCollider*>(&c)) return ShapeKind::Box;
@@ -46,8 +46,12 @@ void ReadShape(ColliderImpl& i) {
     i.trigger = c.isTrigger;
     i.layer = c.Owner().layer;
     switch (i.kind) {
-        case ShapeKind::Box: i.size = static_cast<BoxCollider&>(c).size; break;
-        case ShapeKind::Circle: i.radius = static_cast<CircleCollider&>(c).radius; break;
+        case ShapeKind::Box:
+            i.size = static_cast<BoxCollider&>(c).size;
+            break;
+        case ShapeKind::Circle:
+            i.radius = static_cast<CircleCollider&>(c).radius;
+            break;
         case ShapeKind::Polygon:
             i.points = static_cast<PolygonCollider&>(c).points;
             i.pieces = ConvexPieces(i.points, b2_maxPolygonVertices);
@@ -55,8 +59,11 @@ void ReadShape(ColliderImpl& i) {
                 Log::Error("{}: its {} points do not make a simple polygon with an area; it has no shape", Describe(c),
                            i.points.size());
             break;
-        case ShapeKind::Edge: i.points = static_cast<EdgeCollider&>(c).points; break;
-        default: break;
+        case ShapeKind::Edge:
+            i.points = static_cast<EdgeCollider&>(c).points;
+            break;
+        default:
+            break;
     }
 }
 
@@ -64,14 +71,18 @@ bool ShapeChanged(const ColliderImpl& i) {
     const Collider& c = *i.collider;
     if (!(c.offset == i.offset)) return true;
     switch (i.kind) {
-        case ShapeKind::Box: return !(static_cast<const BoxCollider&>(c).size == i.size);
-        case ShapeKind::Circle: return static_cast<const CircleCollider&>(c).radius != i.radius;
-        case ShapeKind::Polygon: return static_cast<const PolygonCollider&>(c).points != i.points;
-        case ShapeKind::Edge: return static_cast<const EdgeCollider&>(c).points != i.points;
-        default: return false;
+        case ShapeKind::Box:
+            return !(static_cast<const BoxCollider&>(c).size == i.size);
+        case ShapeKind::Circle:
+            return static_cast<const CircleCollider&>(c).radius != i.radius;
+        case ShapeKind::Polygon:
+            return static_cast<const PolygonCollider&>(c).points != i.points;
+        case ShapeKind::Edge:
+            return static_cast<const EdgeCollider&>(c).points != i.points;
+        default:
+            return false;
     }
 }
-
 
 void BuildFixtures(ColliderImpl& i) {
     const Collider& c = *i.collider;
@@ -141,7 +152,8 @@ void BuildFixtures(ColliderImpl& i) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -180,7 +192,8 @@ void BuildLevel(b2World& b2, ColliderImpl& i, LevelPartCollider& part) {
         const StaticShape& s = level->shapes[index];
         switch (s.kind) {
             case StaticShape::Box: {
-                if (!(s.size.x >= kMinSize && s.size.y >= kMinSize) || !std::isfinite(s.center.x) || !std::isfinite(s.center.y)) {
+                if (!(s.size.x >= kMinSize && s.size.y >= kMinSize) || !std::isfinite(s.center.x) ||
+                    !std::isfinite(s.center.y)) {
                     fail(index, "is a box without area");
                     break;
                 }
@@ -250,7 +263,6 @@ void BuildLevel(b2World& b2, ColliderImpl& i, LevelPartCollider& part) {
     if (!any) i.bounds = Bounds::FromCenter(p.pos, {0, 0});
 }
 
-
 Bounds ComputeBounds(const Collider& c, ShapeKind kind) {
     const Transform& t = c.Owner().transform;
     Bounds b;
@@ -284,11 +296,11 @@ Bounds ComputeBounds(const Collider& c, ShapeKind kind) {
         case ShapeKind::Edge:
             for (Vec2 q : static_cast<const EdgeCollider&>(c).points) grow(t.TransformPoint(q + c.offset));
             break;
-        default: break;
+        default:
+            break;
     }
     if (!any) grow(t.TransformPoint(c.offset));
     return b;
 }
-
 
 }  // namespace ch::physics

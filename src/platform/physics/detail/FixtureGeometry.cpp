@@ -101,13 +101,15 @@ void ToWorld(const b2Fixture* f, int child, WorldShape& w) {
             w.count = 2;
             break;
         }
-        default: w.count = 0;
+        default:
+            w.count = 0;
     }
 }
 
 float DistanceTo(const WorldShape& w, Vec2 p, Vec2* closest) {
     switch (w.type) {
-        case b2Shape::e_polygon: return DistancePolygon(p, w.v, w.n, w.count, closest);
+        case b2Shape::e_polygon:
+            return DistancePolygon(p, w.v, w.n, w.count, closest);
         case b2Shape::e_circle: {
             Vec2 m = p - w.v[0];
             float len = m.Length();
@@ -118,8 +120,10 @@ float DistanceTo(const WorldShape& w, Vec2 p, Vec2* closest) {
             if (closest) *closest = w.v[0] + m * (w.radius / len);
             return len - w.radius;
         }
-        case b2Shape::e_edge: return DistanceSegment(p, w.v[0], w.v[1], closest);
-        default: return FLT_MAX;
+        case b2Shape::e_edge:
+            return DistanceSegment(p, w.v[0], w.v[1], closest);
+        default:
+            return FLT_MAX;
     }
 }
 
@@ -161,7 +165,9 @@ bool RayFixture(const b2Fixture* f, int child, Vec2 o, Vec2 d, float len, ShapeH
     const b2Shape* s = f->GetShape();
     bool hit = false;
     switch (s->GetType()) {
-        case b2Shape::e_polygon: hit = RayLocalPolygon(*static_cast<const b2PolygonShape*>(s), lo, ld, len, h); break;
+        case b2Shape::e_polygon:
+            hit = RayLocalPolygon(*static_cast<const b2PolygonShape*>(s), lo, ld, len, h);
+            break;
         case b2Shape::e_circle: {
             auto* c = static_cast<const b2CircleShape*>(s);
             hit = RayCircle(V(lo), V(ld), len, V(c->m_p), c->m_radius, h);
@@ -178,7 +184,8 @@ bool RayFixture(const b2Fixture* f, int child, Vec2 o, Vec2 d, float len, ShapeH
             hit = RaySegment(V(lo), V(ld), len, V(e.m_vertex1), V(e.m_vertex2), h);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     if (!hit) return false;
     if (!identity) h.normal = V(b2Mul(xf.q, B(h.normal)));
@@ -196,12 +203,15 @@ bool SweepFixture(const b2Fixture* f, int child, Vec2 o, Vec2 d, float len, floa
     }
     if (len <= 0) return false;
     switch (w.type) {
-        case b2Shape::e_polygon: return SweepCirclePolygon(o, d, len, r, w.v, w.n, w.count, h);
-        case b2Shape::e_circle: return SweepCircleCircle(o, d, len, r, w.v[0], w.radius, h);
-        case b2Shape::e_edge: return SweepCircleSegment(o, d, len, r, w.v[0], w.v[1], h);
-        default: return false;
+        case b2Shape::e_polygon:
+            return SweepCirclePolygon(o, d, len, r, w.v, w.n, w.count, h);
+        case b2Shape::e_circle:
+            return SweepCircleCircle(o, d, len, r, w.v[0], w.radius, h);
+        case b2Shape::e_edge:
+            return SweepCircleSegment(o, d, len, r, w.v[0], w.v[1], h);
+        default:
+            return false;
     }
 }
-
 
 }  // namespace ch::physics

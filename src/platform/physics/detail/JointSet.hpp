@@ -27,7 +27,7 @@ private:
     void Sync(JointImpl& ji);
 
     b2World& b2_;
-    b2Body* ground_ = nullptr;  // anchor for joints held to a world point
+    b2Body* ground_ = nullptr;        // anchor for joints held to a world point
     std::vector<JointImpl*> joints_;  // enabled
 };
 

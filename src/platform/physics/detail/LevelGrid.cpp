@@ -25,8 +25,10 @@ b2AABB ShapeBox(const b2Fixture& f, int child) {
 }  // namespace
 
 bool LevelGrid::CellRange(const b2AABB& box, int& x0, int& y0, int& x1, int& y1) const {
-    const float lx = (box.lowerBound.x - kMargin - origin_.x) * inv_, ly = (box.lowerBound.y - kMargin - origin_.y) * inv_;
-    const float hx = (box.upperBound.x + kMargin - origin_.x) * inv_, hy = (box.upperBound.y + kMargin - origin_.y) * inv_;
+    const float lx = (box.lowerBound.x - kMargin - origin_.x) * inv_,
+                ly = (box.lowerBound.y - kMargin - origin_.y) * inv_;
+    const float hx = (box.upperBound.x + kMargin - origin_.x) * inv_,
+                hy = (box.upperBound.y + kMargin - origin_.y) * inv_;
     if (!(hx >= 0 && hy >= 0 && lx < static_cast<float>(nx_) && ly < static_cast<float>(ny_))) return false;
     x0 = std::max(0, static_cast<int>(std::floor(lx)));
     y0 = std::max(0, static_cast<int>(std::floor(ly)));
@@ -64,7 +66,8 @@ void LevelGrid::Rebuild(const std::vector<ColliderImpl*>& levelParts) {
         parts_.push_back(part);
         for (b2Body* body : part->levelBodies)
             for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-                for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) items_.push_back({f->GetAABB(child), f, part, child});
+                for (int child = 0; child < f->GetShape()->GetChildCount(); ++child)
+                    items_.push_back({f->GetAABB(child), f, part, child});
     }
     nx_ = ny_ = 0;
     cellStart_.assign(1, 0);
@@ -100,7 +103,8 @@ void LevelGrid::Rebuild(const std::vector<ColliderImpl*>& levelParts) {
             int x0, y0, x1, y1;
             if (!CellRange(boxes[i], x0, y0, x1, y1)) continue;
             for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x) fn(static_cast<uint32_t>(y) * static_cast<uint32_t>(nx_) + static_cast<uint32_t>(x), i);
+                for (int x = x0; x <= x1; ++x)
+                    fn(static_cast<uint32_t>(y) * static_cast<uint32_t>(nx_) + static_cast<uint32_t>(x), i);
         }
     };
     each([&](uint32_t c, uint32_t) { ++cellStart_[c + 1]; });

@@ -94,7 +94,8 @@ void LevelGrid::Query(const b2AABB& box, Visit&& visit) {
     const float lx = box.lowerBound.x - kMargin, ly = box.lowerBound.y - kMargin;
     const float hx = box.upperBound.x + kMargin, hy = box.upperBound.y + kMargin;
     EachItem(x0, y0, x1, y1, [&](const Item& it) {
-        if (it.aabb.upperBound.x < lx || it.aabb.lowerBound.x > hx || it.aabb.upperBound.y < ly || it.aabb.lowerBound.y > hy)
+        if (it.aabb.upperBound.x < lx || it.aabb.lowerBound.x > hx || it.aabb.upperBound.y < ly ||
+            it.aabb.lowerBound.y > hy)
             return;
         visit(it);
     });

@@ -283,7 +283,6 @@ void PhysicsQueries::AllHot(std::vector<ColliderImpl*>& out) const {
     for (const Hot& h : hot_) out.push_back(h.c);
 }
 
-
 bool PhysicsQueries::Accept(const ColliderImpl& c, LayerMask mask) const {
     const Collider& col = *c.collider;
     return mask.Contains(col.Owner().layer) && (world_.queriesHitTriggers || !col.isTrigger);
@@ -330,7 +329,7 @@ RaycastHit PhysicsQueries::Raycast(Vec2 origin, Vec2 direction, float distance, 
 }
 
 int PhysicsQueries::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask,
-                             std::vector<RaycastHit>* out, RaycastHit* first) {
+                               std::vector<RaycastHit>* out, RaycastHit* first) {
     SyncHot(mask);
     if (out) out->clear();
     castHits_.clear();
@@ -356,7 +355,8 @@ int PhysicsQueries::CircleCast(Vec2 origin, float radius, Vec2 direction, float 
     return static_cast<int>(castHits_.size());
 }
 
-int PhysicsQueries::OverlapCircle(Vec2 center, float radius, LayerMask mask, std::vector<Collider*>* out, Collider** first) {
+int PhysicsQueries::OverlapCircle(Vec2 center, float radius, LayerMask mask, std::vector<Collider*>* out,
+                                  Collider** first) {
     SyncHot(mask);
     if (out) out->clear();
     overlapHits_.clear();
@@ -426,7 +426,8 @@ Collider* PhysicsQueries::OverlapPoint(Vec2 point, LayerMask mask) {
 }
 
 void PhysicsQueries::Outlines(std::vector<Physics2D::DebugLine>& out, const Bounds* view,
-                              const std::vector<ColliderImpl*>& colliders, const std::vector<ColliderImpl*>& levelParts) {
+                              const std::vector<ColliderImpl*>& colliders,
+                              const std::vector<ColliderImpl*>& levelParts) {
     SyncHot(LayerMask::All());
     auto emit = [&](const b2Fixture* f) {
         const ColliderImpl* c = ImplOfFixture(f);
@@ -465,7 +466,6 @@ void PhysicsQueries::Outlines(std::vector<Physics2D::DebugLine>& out, const Boun
         for (b2Body* b : c->levelBodies)
             for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) emit(f);
 }
-
 
 void PhysicsQueries::CoolQuiet(uint32_t step, std::vector<ColliderImpl*>& cooled) {
     step_ = step;

@@ -54,8 +54,8 @@ public:
     // their last sync) and apart for those that moved lately and those that rest, so that a
     // query on some layers walks past neither the characters nor the thousands of waiting
     // pickups of other layers.
-    void AddProxies(ColliderImpl& c);     // its fixtures were built
-    void RemoveProxies(ColliderImpl& c);  // they are about to go
+    void AddProxies(ColliderImpl& c);                      // its fixtures were built
+    void RemoveProxies(ColliderImpl& c);                   // they are about to go
     void MoveProxies(ColliderImpl& c, Vec2 displacement);  // its body moved
     void LevelChanged() { grid_.MarkDirty(); }
     // Calls visit(fixture, child, collider) for candidates whose boxes touch box: every fixture
@@ -128,7 +128,8 @@ private:
 template <class Visit>
 void PhysicsQueries::ForEachNear(const b2AABB& box, LayerMask mask, Visit&& visit) {
     Index();
-    if (grid_.Layers() & mask.bits) grid_.Query(box, [&](const LevelGrid::Item& it) { visit(it.fixture, it.child, it.collider); });
+    if (grid_.Layers() & mask.bits)
+        grid_.Query(box, [&](const LevelGrid::Item& it) { visit(it.fixture, it.child, it.collider); });
     constexpr float kMargin = 1e-3f;  // more than the exact tests' tolerances
     b2AABB wide;
     wide.lowerBound = box.lowerBound - b2Vec2(kMargin, kMargin);

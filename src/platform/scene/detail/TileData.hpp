@@ -12,7 +12,7 @@ namespace ch::tiled {
 
 // The count gids in holder's "data", with flip bits kept. Never allocates for more cells than count
 // (which the caller has checked), whatever the data claims or inflates to.
-std::vector<uint32_t> ReadData(const nlohmann::json& holder, const std::string& encoding, const std::string& compression,
-                               size_t count, const JsonPlace& s);
+std::vector<uint32_t> ReadData(const nlohmann::json& holder, const std::string& encoding,
+                               const std::string& compression, size_t count, const JsonPlace& s);
 
 }  // namespace ch::tiled

@@ -177,7 +177,7 @@ void TiledLayerReader::CheckObjectRefs() const {
         for (const auto& o : l.objects)
             if (!ids.insert(o.id).second)
                 JsonPlace{map_.path, "layer " + PathLabel(l.path)}.Fail("object id " + std::to_string(o.id) +
-                                                                    " is used twice");
+                                                                        " is used twice");
     for (const auto& l : map_.layers)
         for (const auto& o : l.objects)
             for (const auto& p : o.properties)

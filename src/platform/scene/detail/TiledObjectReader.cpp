@@ -123,7 +123,9 @@ bool GidKnown(const TiledMap& map, uint32_t gid) {
     return (gid & ~kGidFlags) == 0 || map.TilesetFor(gid, &local);
 }
 
-void FailGid(uint32_t gid, const JsonPlace& s) { s.Fail("gid " + std::to_string(gid & ~kGidFlags) + " is in no tileset"); }
+void FailGid(uint32_t gid, const JsonPlace& s) {
+    s.Fail("gid " + std::to_string(gid & ~kGidFlags) + " is in no tileset");
+}
 
 TiledObject ReadObject(TiledMap& map, TiledSources& sources, const json& in, const JsonPlace& layerSrc,
                        Vec2 layerOffset) {
@@ -189,7 +191,8 @@ TiledObject ReadObject(TiledMap& map, TiledSources& sources, const json& in, con
             props = tile->properties;
             Vec2 scale{o.width / tileSize.x, o.height / tileSize.y};
             Vec2 shift{static_cast<float>(ts->tileOffsetX), static_cast<float>(ts->tileOffsetY)};
-            for (const TiledShape& shape : tile->shapes) o.shapes.push_back(PlaceTileShape(shape, o, tileSize, scale, shift));
+            for (const TiledShape& shape : tile->shapes)
+                o.shapes.push_back(PlaceTileShape(shape, o, tileSize, scale, shift));
         }
     }
     Overlay(props, templateProps);
