@@ -20,6 +20,9 @@ public:
     Vec3 localScale{1, 1, 1};
     float localRotation = 0;
 
+    Vec3 LocalPosition() const { return localPosition; }
+    Vec3 LocalScale() const { return localScale; }
+    float LocalRotation() const { return localRotation; }
     Vec3 Position() const;
     void SetPosition(Vec3 world);
     void Translate(Vec3 worldDelta) { SetPosition(Position() + worldDelta); }
