@@ -63,7 +63,7 @@ struct Scene {
     Controller2D& Body(Vec2 feet) {
         SceneObject& o = world.CreateObject("Body");
         o.layer = Layers::NameToLayer("Player");
-        o.transform.localPosition = Vec3{feet.x, feet.y + 0.65f, 0};
+        o.transform.SetLocalPosition(Vec3{feet.x, feet.y + 0.65f, 0});
         o.AddBehaviour<BoxCollider>().size = {0.7f, 1.3f};
         auto& c = o.AddBehaviour<Controller2D>();
         c.collisionMask = LayerMask::Of(Layers::NameToLayer("Ground"));

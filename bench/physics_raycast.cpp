@@ -90,7 +90,7 @@ void AddWalkers(Scene& scene, std::vector<SceneObject*>& out) {
     for (int k = 0; k < 30; ++k) {
         auto& m = scene.world.CreateObject("walker");
         m.layer = kPlayer;
-        m.transform.localPosition = {scene.midX - 120 + k * 8.f, 2.5f, 0};
+        m.transform.SetLocalPosition({scene.midX - 120 + k * 8.f, 2.5f, 0});
         m.AddBehaviour<BoxCollider>().size = {0.8f, 1.8f};
         out.push_back(&m);
     }
@@ -128,7 +128,7 @@ void RayAmongWalkers(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         if ((i & 15) == 0)
-            for (auto* w : walkers) w->transform.localPosition.x += (i & 1024) ? -0.01f : 0.01f;
+            for (auto* w : walkers) w->transform.Translate({(i & 1024) ? -0.01f : 0.01f, 0, 0});
         Vec2 o = scene.origins[i++ & 63];
         if (mode == 2) {
             Closest cb;
@@ -224,7 +224,7 @@ void StepIdle(benchmark::State& state) {
     World& w = scene.world;
     auto& player = w.CreateObject("player");
     player.layer = kPlayer;
-    player.transform.localPosition = {scene.midX, 2, 0};
+    player.transform.SetLocalPosition({scene.midX, 2, 0});
     player.AddBehaviour<BoxCollider>().size = {0.8f, 1.8f};
     for (int k = 0; k < 60; ++k) w.Step();
     for (auto _ : state) w.Step();
@@ -237,14 +237,14 @@ void StepIdleWithPickups(benchmark::State& state) {
     for (int k = 0; k < 300; ++k) {
         auto& coin = w.CreateObject("coin");
         coin.layer = kPickups;
-        coin.transform.localPosition = {scene.midX - 150 + k, 3.5f, 0};
+        coin.transform.SetLocalPosition({scene.midX - 150 + k, 3.5f, 0});
         auto& c = coin.AddBehaviour<CircleCollider>();
         c.radius = 0.3f;
         c.isTrigger = true;
     }
     auto& player = w.CreateObject("player");
     player.layer = kPlayer;
-    player.transform.localPosition = {scene.midX, 2, 0};
+    player.transform.SetLocalPosition({scene.midX, 2, 0});
     player.AddBehaviour<BoxCollider>().size = {0.8f, 1.8f};
     for (int k = 0; k < 60; ++k) w.Step();  // let everything settle
     for (auto _ : state) w.Step();
@@ -257,7 +257,7 @@ void StepMovingThroughTriggers(benchmark::State& state) {
     for (int k = 0; k < 500; ++k) {
         auto& coin = w.CreateObject("coin");
         coin.layer = kPickups;
-        coin.transform.localPosition = {scene.midX - 125 + k * 0.5f, 2.f + static_cast<float>(k % 3), 0};
+        coin.transform.SetLocalPosition({scene.midX - 125 + k * 0.5f, 2.f + static_cast<float>(k % 3), 0});
         auto& c = coin.AddBehaviour<CircleCollider>();
         c.radius = 0.3f;
         c.isTrigger = true;
@@ -268,7 +268,7 @@ void StepMovingThroughTriggers(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         if (++frame % 60 == 0) dx = -dx;
-        for (auto* m : movers) m->transform.localPosition.x += dx;
+        for (auto* m : movers) m->transform.Translate({dx, 0, 0});
         w.Step();
     }
     state.counters["pairs"] = PhysicsWorld::Current().TriggerPairCount();

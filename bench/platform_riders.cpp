@@ -61,7 +61,7 @@ struct Scene {
             const Vec2 centre{6.f + 12.f * float(i), 5.f + float(i % 3)};
             SceneObject& o = world.CreateObject("Platform");
             o.layer = platform;
-            o.transform.localPosition = Vec3{centre.x, centre.y, 0};
+            o.transform.SetLocalPosition(Vec3{centre.x, centre.y, 0});
             o.AddBehaviour<BoxCollider>().size = {3, 1};
             auto& p = o.AddBehaviour<PlatformController>();
             p.passengerMask = LayerMask::Of(player);
@@ -74,7 +74,7 @@ struct Scene {
             if (!withRiders) continue;
             SceneObject& r = world.CreateObject("Rider");
             r.layer = player;
-            r.transform.localPosition = Vec3{centre.x, centre.y + 0.5f, 0};
+            r.transform.SetLocalPosition(Vec3{centre.x, centre.y + 0.5f, 0});
             auto& box = r.AddBehaviour<BoxCollider>();
             box.size = {0.7f, 1.3f};
             box.offset = {0, 0.65f};

@@ -55,7 +55,7 @@ struct Level {
         Screen::SetSize(1280, 720);
         auto& cam = world.CreateObject("Camera");
         cam.tag = "MainCamera";
-        cam.transform.localPosition = {100, 8, -10};
+        cam.transform.SetLocalPosition({100, 8, -10});
         camera = &cam.AddBehaviour<Camera>();
         world.CreateObject("Ground").AddBehaviour<TilemapRenderer>().SetLayer(MakeMap());
 
@@ -64,9 +64,9 @@ struct Level {
                                 "sprites/spring.json",     "sprites/checkpoint.json"};
         for (int i = 0; i < kSprites; ++i) {
             auto& o = world.CreateObject("Thing" + std::to_string(i));
-            o.transform.localPosition = {2.f + (kMapWidth - 4) * (i * 0.61803f - static_cast<int>(i * 0.61803f)),
-                                         6.f + static_cast<float>(i % 7)};
-            if (i % 3 == 0) o.transform.localScale = {-1, 1, 1};
+            o.transform.SetLocalPosition({2.f + (kMapWidth - 4) * (i * 0.61803f - static_cast<int>(i * 0.61803f)),
+                                          6.f + static_cast<float>(i % 7)});
+            if (i % 3 == 0) o.transform.SetLocalScale({-1, 1, 1});
             auto& r = o.AddBehaviour<SpriteRenderer>();
             r.sprite = Sprite::Parse(sheets[i % 8]);
             r.sprite.frame = i % 2;
@@ -76,7 +76,7 @@ struct Level {
         const char* layers[] = {"sprites/bg_grass_far.json", "sprites/bg_grass_mid.json", "sprites/bg_grass_near.json"};
         for (int i = 0; i < 3; ++i) {
             auto& o = world.CreateObject("Background" + std::to_string(i), &cam);
-            o.transform.localPosition = {0, 0, 10};
+            o.transform.SetLocalPosition({0, 0, 10});
             auto& r = o.AddBehaviour<SpriteRenderer>();
             r.sprite = Sprite::Parse(layers[i]);
             r.sortingLayer = "Background";
@@ -90,7 +90,7 @@ struct Level {
         const char* texts[] = {"0004210", "x3", "07", "123", "Level 1-1"};
         for (int i = 0; i < 5; ++i) {
             auto& o = world.CreateObject("Label" + std::to_string(i), &canvas);
-            o.transform.localPosition = {120.f + 240.f * i, -40};
+            o.transform.SetLocalPosition({120.f + 240.f * i, -40});
             auto& rect = o.AddBehaviour<UIRect>();
             rect.anchorMin = rect.anchorMax = {0, 1};
             rect.size = {220, 60};
@@ -118,7 +118,10 @@ void Run(benchmark::State& state, bool extras, const char* name) {
         // The camera pans, as in play, so culling and tile ranges change every frame.
         x += 0.05f;
         if (x > 180) x = 20;
-        level.camera->GetTransform().localPosition.x = x;
+        {
+            Transform& t = level.camera->GetTransform();
+            t.SetLocalPosition({x, t.LocalPosition().y, t.LocalPosition().z});
+        }
         out.Draw(level.world);
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

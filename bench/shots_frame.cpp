@@ -75,11 +75,11 @@ struct Scene {
         for (const Ref<SimpleProjectile>& ref : shots) {
             SimpleProjectile* s = ref.Get();
             if (!s) continue;
-            Vec3 p = s->GetTransform().localPosition;
+            Vec3 p = s->GetTransform().LocalPosition();
             if (p.x > kWidth - 2)
-                s->GetTransform().localPosition.x = 2;
+                s->GetTransform().SetLocalPosition({2, p.y, p.z});
             else if (p.x < 2)
-                s->GetTransform().localPosition.x = kWidth - 2;
+                s->GetTransform().SetLocalPosition({kWidth - 2, p.y, p.z});
         }
     }
     World world;

@@ -60,7 +60,7 @@ void EnemyAI::OnStart() {
     _direction = {-1, 0};
     Transform& t = GetTransform();
     _startPosition = t.Position().xy();
-    _startScale = t.localScale.xy();
+    _startScale = t.LocalScale().xy();
     playing_ = true;
     socking_ = false;
     _fireIn = fireRate;
@@ -95,7 +95,9 @@ void EnemyAI::OnLateUpdate() {
 
 void EnemyAI::Turn() {
     _direction = -_direction;
-    GetTransform().localScale.x = -GetTransform().localScale.x;
+    Transform& t = GetTransform();
+    Vec3 s = t.LocalScale();
+    t.SetLocalScale({-s.x, s.y, s.z});
 }
 
 const Transform& EnemyAI::SpawnPoint() const {
@@ -147,7 +149,7 @@ Routine EnemyAI::PushBack(float delay) {
     // The way the player faces, whatever the sign of the force.
     float facing = 1;
     if (GameManager* game = GameManager::Instance())
-        if (Player* p = game->Player()) facing = p->GetTransform().localScale.x;
+        if (Player* p = game->Player()) facing = p->GetTransform().LocalScale().x;
     velocity = {facing * pushForce.x, pushForce.y, 0};
     co_await Wait(delay);
     velocity = {0, 0, 0};
@@ -179,7 +181,7 @@ void EnemyAI::OnPlayerRespawnInThisCheckPoint(CheckPoint& /*checkpoint*/, Player
     currentHitLeft = maxHitToKill;
     Transform& t = GetTransform();
     t.SetPosition({_startPosition.x, _startPosition.y, 0});
-    t.localScale = {_startScale.x, _startScale.y, t.localScale.z};
+    t.SetLocalScale({_startScale.x, _startScale.y, t.LocalScale().z});
     _direction = {-1, 0};
     velocity = {0, 0, 0};
     dead_ = false;

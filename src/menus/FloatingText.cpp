@@ -30,7 +30,10 @@ void FloatingText::SetText(const std::string& text, Color color) {
 
 void FloatingText::OnUpdate() {
     age_ += Time::DeltaTime();
-    GetTransform().localPosition.y += riseSpeed * Time::DeltaTime();
+    Transform& t = GetTransform();
+    Vec3 p = t.LocalPosition();
+    p.y += riseSpeed * Time::DeltaTime();
+    t.SetLocalPosition(p);
     if (auto* label = Label()) {
         float left = lifeTime > 0 ? 1.f - age_ / lifeTime : 0.f;
         label->color.a = color_.a * math::Clamp01(left);

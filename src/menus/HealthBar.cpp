@@ -23,7 +23,7 @@ void HealthBar::OnUpdate() {
     if (!p || !bar) return;
     float fraction = p->maxHealth != 0 ? static_cast<float>(p->Health()) / static_cast<float>(p->maxHealth) : 0.f;
     // A hit bigger than the health left takes it below 0: an empty bar, not one mirrored outside.
-    bar->transform.localScale = {std::max(fraction, 0.f), 1, 1};
+    bar->transform.SetLocalScale({std::max(fraction, 0.f), 1, 1});
 }
 
 }  // namespace ch

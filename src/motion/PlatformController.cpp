@@ -25,9 +25,6 @@ CH_REGISTER(PlatformController) {
 }
 
 namespace {
-// A collider that rested this long is no longer brought up to date before every query (see
-// Physics2D), so a platform setting off again would be seen where it stood until the next step.
-constexpr double kRestBeforeResync = 0.25;
 // How deep the platform may end up in a passenger it could not push away before it is crushed:
 // well under the skin, so that a passenger left this close is still found next frame.
 constexpr float kCrushDepth = RaycastController::skinWidth * 0.5f;
@@ -40,7 +37,6 @@ void PlatformController::OnStart() {
     std::string error;
     if (!waypoints_.Place(localWaypoints, GetTransform().Position(), path.Get(), &error))
         Log::Error("'{}': {}; it stands still", Owner().name, error);
-    lastMoveTime_ = Time::GameTime();
 }
 
 void PlatformController::OnUpdate() {
@@ -51,9 +47,6 @@ void PlatformController::OnUpdate() {
     if (velocity.x != 0 || velocity.y != 0) {
         // Set rather than added, so that a leg ends exactly on its waypoint.
         GetTransform().SetPosition(target_);
-        const double now = Time::GameTime();
-        if (now - lastMoveTime_ >= kRestBeforeResync) Physics2D::SyncTransforms();
-        lastMoveTime_ = now;
     }
     MovePassengers(false, velocity);
 }

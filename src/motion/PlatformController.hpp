@@ -45,7 +45,6 @@ private:
 
     WaypointPath waypoints_;
     Vec3 target_;                                      // where this frame's movement ends
-    double lastMoveTime_ = 0;                          // game time of the last frame the platform moved
     std::vector<PassengerMovement> passengerMovement;  // this frame's; storage kept between frames
     std::vector<Handle> movedPassengers_;              // the passengers taken this frame
     struct CachedController {

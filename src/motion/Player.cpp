@@ -101,7 +101,7 @@ void Player::OnStart() {
 
     health_ = maxHealth;
     numberOfJumpLeft = numberOfJumpMax;
-    isFacingRight = GetTransform().localScale.x > 0;
+    isFacingRight = GetTransform().LocalScale().x > 0;
     rangeAttack = Get<ch::RangeAttack>();
     meleeAttack = Get<ch::MeleeAttack>();
 
@@ -327,8 +327,10 @@ void Player::GameFinish() {
 }
 
 void Player::Flip() {
-    Vec3& s = GetTransform().localScale;
+    Transform& t = GetTransform();
+    Vec3 s = t.LocalScale();
     s.x = -s.x;
+    t.SetLocalScale(s);
     isFacingRight = s.x > 0;
 }
 

@@ -48,7 +48,7 @@ Routine RangeAttack::Delayed() {
 
 void RangeAttack::Shoot() {
     // The facing when the shot leaves counts, not the facing at the trigger.
-    Vec2 direction{GetTransform().localScale.x > 0 ? 1.f : -1.f, 0};
+    Vec2 direction{GetTransform().LocalScale().x > 0 ? 1.f : -1.f, 0};
     if (inverseDirection) direction = -direction;
     const SceneObject* point = FirePoint.Get();
     const Vec3 at = (point ? point->transform : GetTransform()).Position();

@@ -207,18 +207,18 @@ TEST_F(LifecycleTest, DestroyingParentTakesChildrenAndDelayedDestroyWaits) {
 
 TEST_F(LifecycleTest, TransformsComposeThroughParents) {
     auto& p = world.CreateObject("p");
-    p.transform.localPosition = {10, 0, 0};
-    p.transform.localScale = {-2, 1, 1};
+    p.transform.SetLocalPosition({10, 0, 0});
+    p.transform.SetLocalScale({-2, 1, 1});
     auto& c = world.CreateObject("c", &p);
-    c.transform.localPosition = {1, 1, 0};
+    c.transform.SetLocalPosition({1, 1, 0});
     EXPECT_FLOAT_EQ(c.transform.Position().x, 8);
     EXPECT_FLOAT_EQ(c.transform.Position().y, 1);
     EXPECT_FLOAT_EQ(c.transform.LossyScale().x, -2);
     c.transform.SetPosition({0, 0, 0});
-    EXPECT_FLOAT_EQ(c.transform.localPosition.x, 5);
-    p.transform.localRotation = 90;
-    p.transform.localScale = {1, 1, 1};
-    c.transform.localPosition = {1, 0, 0};
+    EXPECT_FLOAT_EQ(c.transform.LocalPosition().x, 5);
+    p.transform.SetLocalRotation(90);
+    p.transform.SetLocalScale({1, 1, 1});
+    c.transform.SetLocalPosition({1, 0, 0});
     EXPECT_NEAR(c.transform.Position().x, 10, 1e-5);
     EXPECT_NEAR(c.transform.Position().y, 1, 1e-5);
     EXPECT_EQ(c.Path(), "p/c");
@@ -254,8 +254,6 @@ TEST_F(LifecycleTest, WatchedMovesListTheNextMoveThroughASetter) {
         other.transform.SetPosition({0, 1, 0});
         EXPECT_TRUE(world.WatchedMoves().empty()) << "not watched";
         o.WatchNextMove();
-        o.transform.localPosition.x += 1;  // plain writes are not told
-        EXPECT_TRUE(world.WatchedMoves().empty());
         moves[k]();
         moves[k]();
         ASSERT_EQ(world.WatchedMoves().size(), 1u) << "once, until watched again";

@@ -21,7 +21,7 @@ class EnemyAITest : public EnemyFixture {
 protected:
     SceneObject& Instigator(Vec2 at = {0, 0}) {
         SceneObject& o = world().CreateObject("Instigator");
-        o.transform.localPosition = Vec3{at.x, at.y, 0};
+        o.transform.SetLocalPosition(Vec3{at.x, at.y, 0});
         return o;
     }
     void Hit(EnemyAI& e, float damage = 1, Vec2 force = {0, 0}) { e.TakeDamage(damage, force, Instigator()); }
@@ -152,7 +152,7 @@ TEST_F(EnemyAITest, AHitKnocksBackTheWayThePlayerFacesThenItWalksOn) {
         e.maxHitToKill = 3;
         End();
         Play();
-        player->GetTransform().localScale.x = k.playerFacing;
+        player->GetTransform().SetLocalScale({k.playerFacing, 1, 1});
         const float x0 = Feet(e).x;
         Hit(e, 1, k.force);
         EXPECT_FALSE(e.isPlaying());
@@ -280,7 +280,7 @@ TEST_F(EnemyAITest, TurnsAtWallsAndLedgesOnlyWhenStandingOnGround) {
             EXPECT_GE(Feet(e).x, k.minX);
             turned = e.Direction().x > 0;
             if (turned) {
-                EXPECT_LT(e.GetTransform().localScale.x, 0) << "turning mirrors it";
+                EXPECT_LT(e.GetTransform().LocalScale().x, 0) << "turning mirrors it";
             }
         }
         EXPECT_EQ(turned, k.turns);
@@ -353,7 +353,7 @@ TEST_F(EnemyAITest, ShootsAtAPlayerInSightAtItsFireRate) {
                                                          : std::vector<std::string>{"Player"});
         if (k.muzzle) {
             SceneObject& m = world().CreateObject("Muzzle", &e.Owner());
-            m.transform.localPosition = {-0.5f, 0.5f, 0};
+            m.transform.SetLocalPosition({-0.5f, 0.5f, 0});
             e.PointSpawn = &m;
         }
         End();
@@ -378,7 +378,7 @@ TEST_F(EnemyAITest, ItsShotFliesTheWayItWalksPastItselfAndHurtsThePlayer) {
     e.fireRate = 1;
     e.shootableLayer = LayerMask::FromNames({"Ground", "Player"});
     SceneObject& muzzle = world().CreateObject("Muzzle", &e.Owner());
-    muzzle.transform.localPosition = {-0.2f, 0.4f, 0};  // inside its own box
+    muzzle.transform.SetLocalPosition({-0.2f, 0.4f, 0});  // inside its own box
     e.PointSpawn = &muzzle;
     End();
     Play();
@@ -411,7 +411,7 @@ TEST_F(EnemyAITest, ARespawnRestoresOnlyTheEnemiesOfItsCheckpoint) {
     near.deadEventName = "dead";
     End();
     Play();
-    const Vec3 scale = near.GetTransform().localScale;
+    const Vec3 scale = near.GetTransform().LocalScale();
     Run(1);
     Hit(near);
     Hit(near);
@@ -427,7 +427,7 @@ TEST_F(EnemyAITest, ARespawnRestoresOnlyTheEnemiesOfItsCheckpoint) {
     EXPECT_FALSE(near.isDead());
     EXPECT_TRUE(near.isPlaying());
     EXPECT_NEAR(Feet(near).x, 5 - 3.f / 60, 1e-4f) << "back at its start, one frame walked";
-    EXPECT_EQ(near.GetTransform().localScale.x, scale.x);
+    EXPECT_EQ(near.GetTransform().LocalScale().x, scale.x);
     EXPECT_EQ(near.Direction().x, -1);
     EXPECT_EQ(near.currentHitLeft, 2);
     EXPECT_TRUE(CollidersOn(near));
@@ -466,7 +466,7 @@ TEST_F(EnemyAITest, WithoutAControllerItLogsOneErrorAndStaysStill) {
     Level();
     SceneObject& o = world().CreateObject("Broken");
     o.layer = Layer("Enemies");
-    o.transform.localPosition = {2, 3, 0};
+    o.transform.SetLocalPosition({2, 3, 0});
     auto& e = o.AddBehaviour<MonsterSimpleAI>();
     End();
     Play();

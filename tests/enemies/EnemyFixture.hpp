@@ -33,7 +33,7 @@ protected:
     SceneObject& Solid(Vec2 min, Vec2 max) {
         SceneObject& o = world().CreateObject("Solid");
         o.layer = Layer("Ground");
-        o.transform.localPosition = Vec3{(min.x + max.x) / 2, (min.y + max.y) / 2, 0};
+        o.transform.SetLocalPosition(Vec3{(min.x + max.x) / 2, (min.y + max.y) / 2, 0});
         o.AddBehaviour<BoxCollider>().size = max - min;
         return o;
     }
@@ -43,7 +43,7 @@ protected:
     T& Enemy(Vec2 feet, const std::string& name = "Enemy") {
         SceneObject& o = world().CreateObject(name);
         o.layer = Layer("Enemies");
-        o.transform.localPosition = Vec3{feet.x, feet.y, 0};
+        o.transform.SetLocalPosition(Vec3{feet.x, feet.y, 0});
         auto& box = o.AddBehaviour<BoxCollider>();
         box.size = {0.7f, 0.6f};
         box.offset = {0, 0.3f};

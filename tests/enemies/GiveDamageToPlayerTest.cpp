@@ -26,7 +26,7 @@ protected:
         SceneObject& p = W().CreateObject("Player");
         p.tag = "Player";
         p.layer = Layer("Player");
-        p.transform.localPosition = Vec3{feet.x, feet.y, 0};
+        p.transform.SetLocalPosition(Vec3{feet.x, feet.y, 0});
         W().BeginBuild();
         auto& box = p.AddBehaviour<BoxCollider>();
         box.size = {0.7f, 1.3f};
@@ -38,7 +38,7 @@ protected:
 
         SceneObject& h = W().CreateObject("Hazard");
         h.layer = Layer("Enemies");
-        h.transform.localPosition = Vec3{at.x, at.y, 0};
+        h.transform.SetLocalPosition(Vec3{at.x, at.y, 0});
         auto& trigger = h.AddBehaviour<BoxCollider>();
         trigger.isTrigger = true;
         if (!reachable) trigger.offset = {100, 0};
@@ -74,8 +74,8 @@ TEST_F(GiveDamageToPlayerTest, StompFromAboveOrSideHitOtherwise) {
         rule->canBeKillOnHead = k.stompable;
         rule->damageOnHead = 0;
         player->velocity = {0, 0, 0};
-        hazard->transform.localPosition.y = k.hazardY;
-        player->GetTransform().localPosition.y = k.playerY;
+        hazard->transform.SetLocalPosition({hazard->transform.LocalPosition().x, k.hazardY, 0});
+        player->GetTransform().SetLocalPosition({player->GetTransform().LocalPosition().x, k.playerY, 0});
         Touch();
         EXPECT_EQ(player->Health(), k.health);
         EXPECT_EQ(target->hits, k.hits);

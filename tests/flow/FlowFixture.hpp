@@ -78,19 +78,19 @@ protected:
         lm->soundTimeLess = Clip("alarm");
         lm->soundTimeUp = Clip("timeup");
         auto& p = world().CreateObject("Player");
-        p.transform.localPosition = {playerX, 1, 0};
+        p.transform.SetLocalPosition({playerX, 1, 0});
         p.tag = "Player";
         player = &p.AddBehaviour<Player>();
         player->maxHealth = 3;
         for (float x : checkpoints) {
             auto& o = world().CreateObject("CheckPoint " + std::to_string(static_cast<int>(x)));
-            o.transform.localPosition = {x, 0, 0};
+            o.transform.SetLocalPosition({x, 0, 0});
             o.AddBehaviour<CheckPoint>();
         }
     }
     Resettable& Listener(float x, bool active = true) {
         auto& o = world().CreateObject("Listener " + std::to_string(static_cast<int>(x)));
-        o.transform.localPosition = {x, 0, 0};
+        o.transform.SetLocalPosition({x, 0, 0});
         if (!active) o.SetActive(false);
         return o.AddBehaviour<Resettable>();
     }

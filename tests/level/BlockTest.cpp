@@ -53,7 +53,6 @@ protected:
         Vec3 c = block.GetTransform().Position();
         player->GetTransform().SetPosition({c.x + dx, c.y - below - 1.3f, 0});
         player->velocity = {1, 5, 0};
-        Physics2D::SyncTransforms();
         block.OnTriggerEnter(PlayerBox());
     }
     static std::string SheetOf(const Block& block) { return block.Get<SpriteRenderer>()->sprite.sheet.path; }

@@ -49,7 +49,7 @@ protected:
         Solid({-10, 4}, {110, 5});
         SceneObject& box = W().CreateObject("Bounds");
         if (bounds == 2) box.tag = "CameraBounds";
-        box.transform.localPosition = Vec3{50, 15, 0};
+        box.transform.SetLocalPosition(Vec3{50, 15, 0});
         auto& bc = box.AddBehaviour<BoxCollider>();
         bc.size = {100, 30};
         bc.isTrigger = true;
@@ -66,7 +66,7 @@ protected:
 
         SceneObject& po = W().CreateObject("Player");
         po.layer = Layer("Player");
-        po.transform.localPosition = Vec3{feet.x, feet.y, 0};
+        po.transform.SetLocalPosition(Vec3{feet.x, feet.y, 0});
         auto& pb = po.AddBehaviour<BoxCollider>();
         pb.size = {1, 1};
         pb.offset = {0, 0.5f};
@@ -183,7 +183,7 @@ TEST_F(CameraTest, StaysInsideTheBounds) {
 
     // Past the left limit moved by a trigger the camera stays right of it.
     SceneObject& gate = W().CreateObject("Gate");
-    gate.transform.localPosition = Vec3{40, 5, 0};
+    gate.transform.SetLocalPosition(Vec3{40, 5, 0});
     auto& reset = gate.AddBehaviour<ResetBoundCamera>();
     reset.OnTriggerEnter(*player->Owner().Get<BoxCollider>());
     EXPECT_EQ(follow->_min, (Vec2{40, 5}));
@@ -286,14 +286,14 @@ TEST_F(SceneEffectTest, BackgroundScrollsWithTheCamera) {
 TEST_F(SceneEffectTest, FollowObjectPerAxis) {
     SceneObject& target = W().CreateObject("Target");
     SceneObject& o = W().CreateObject("Follower");
-    o.transform.localPosition = Vec3{1, 2, 7};
+    o.transform.SetLocalPosition(Vec3{1, 2, 7});
     W().BeginBuild();
     auto& f = o.AddBehaviour<FollowObject>();
     f.target = &target;
     f.offset = {0.5f, -1};
     f.followX = false;
     W().EndBuild();
-    target.transform.localPosition = Vec3{10, 20, 30};
+    target.transform.SetLocalPosition(Vec3{10, 20, 30});
     Step();
     EXPECT_EQ(o.transform.Position(), (Vec3{1, 19, 7}));
     f.followX = true;

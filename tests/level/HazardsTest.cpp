@@ -111,7 +111,7 @@ TEST_F(HazardsTest, KillZoneEndsALifeAndRemovesWhatItsSwitchesSay) {
         } else {
             target = &W().CreateObject(k.what == Enemy ? "Enemy" : "Crate");
             target->layer = Layer(k.what == Enemy ? "Enemies" : "Default");
-            target->transform.localPosition = Vec3{0, 5.5f, 0};
+            target->transform.SetLocalPosition(Vec3{0, 5.5f, 0});
             target->AddBehaviour<BoxCollider>();
             if (k.what == Enemy) target->AddBehaviour<EnemyStandIn>();
         }
@@ -185,7 +185,7 @@ TEST_F(HazardsTest, StoneFliesStraightAtWhereThePlayerStood) {
 
 TEST_F(HazardsTest, PathedHazardEndsEachLegExactlyOnItsWaypoint) {
     SceneObject& o = W().CreateObject("Saw");
-    o.transform.localPosition = {0.1f, 0.7f, 0};
+    o.transform.SetLocalPosition({0.1f, 0.7f, 0});
     auto& saw = o.AddBehaviour<SimplePathedMoving>();
     saw.localWaypoints = {{0, 0, 0}, {3.2f, -2.6f, 0}};
     saw.speed = 1.7f;

@@ -25,7 +25,7 @@ protected:
         gm->FloatingText = Template("FloatingText");
         SceneObject& p = player->Owner();
         p.layer = Layer("Player");
-        p.transform.localPosition = {playerX, 0, 0};
+        p.transform.SetLocalPosition({playerX, 0, 0});
         auto& box = p.AddBehaviour<BoxCollider>();
         box.size = {0.7f, 1.3f};
         box.offset = {0, 0.65f};
@@ -36,7 +36,7 @@ protected:
     SceneObject& Solid(Vec2 min, Vec2 max) {
         SceneObject& o = world().CreateObject("Solid");
         o.layer = Layer("Ground");
-        o.transform.localPosition = Vec3{(min.x + max.x) / 2, (min.y + max.y) / 2, 0};
+        o.transform.SetLocalPosition(Vec3{(min.x + max.x) / 2, (min.y + max.y) / 2, 0});
         o.AddBehaviour<BoxCollider>().size = max - min;
         return o;
     }
@@ -49,7 +49,7 @@ protected:
     SceneObject& Mover(const char* layer, Vec2 at) {
         SceneObject& o = world().CreateObject(std::string("Mover on ") + layer);
         o.layer = Layer(layer);
-        o.transform.localPosition = Vec3(at);
+        o.transform.SetLocalPosition(Vec3(at));
         o.AddBehaviour<BoxCollider>().size = {0.6f, 0.6f};
         return o;
     }

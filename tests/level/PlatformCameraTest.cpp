@@ -40,7 +40,7 @@ protected:
         SceneObject& po = W().CreateObject("Player");
         po.tag = "Player";
         po.layer = Layer("Player");
-        po.transform.localPosition = Vec3{0, 5.5f, 0};
+        po.transform.SetLocalPosition(Vec3{0, 5.5f, 0});
         W().BeginBuild();
         auto& box = po.AddBehaviour<BoxCollider>();
         box.size = {0.7f, 1.3f};
@@ -52,7 +52,7 @@ protected:
 
         SceneObject& o = W().CreateObject("Platform");
         o.layer = Layer("Platform");
-        o.transform.localPosition = Vec3{0, 5, 0};
+        o.transform.SetLocalPosition(Vec3{0, 5, 0});
         o.AddBehaviour<BoxCollider>().size = {3, 1};
         platform = &o.AddBehaviour<PlatformController>();
         platform->passengerMask = LayerMask::Of(Layer("Player"));

@@ -400,7 +400,7 @@ TEST_F(LevelScreens, TheDisplayShowsTheManagersNumbers) {
     EXPECT_EQ(Text("GUI/Lives/Text"), "x2");
     float health = static_cast<float>(player->Health()) / static_cast<float>(player->maxHealth);
     EXPECT_LT(health, 1);
-    EXPECT_FLOAT_EQ(Find("GUI/Health/Bar/Fill")->transform.localScale.x, health);
+    EXPECT_FLOAT_EQ(Find("GUI/Health/Bar/Fill")->transform.LocalScale().x, health);
     gm()->Coin = 123;
     Frames(1);
     EXPECT_EQ(Text("GUI/Coins/Text"), "123");

@@ -85,7 +85,7 @@ protected:
     Target& MakeTarget(Vec2 at, const char* layer = "Enemies", float radius = 0.3f) {
         SceneObject& o = W().CreateObject("Target");
         o.layer = Layer(layer);
-        o.transform.localPosition = {at.x, at.y, 0};
+        o.transform.SetLocalPosition({at.x, at.y, 0});
         auto& c = o.AddBehaviour<CircleCollider>();
         c.radius = radius;
         c.isTrigger = true;
@@ -94,9 +94,9 @@ protected:
     MeleeAttack& Striker(Vec2 at) {
         SceneObject& o = W().CreateObject("Striker");
         o.layer = Layer("Player");
-        o.transform.localPosition = {at.x, at.y, 0};
+        o.transform.SetLocalPosition({at.x, at.y, 0});
         SceneObject& point = W().CreateObject("MeleePoint", &o);
-        point.transform.localPosition = {0.5f, 0, 0};
+        point.transform.SetLocalPosition({0.5f, 0, 0});
         W().BeginBuild();
         auto& m = o.AddBehaviour<MeleeAttack>();
         m.MeleePoint = &point;
@@ -110,9 +110,9 @@ protected:
     RangeAttack& Shooter(Vec2 at, float fireDelay = 0, float fireRate = 0) {
         SceneObject& o = W().CreateObject("Shooter");
         o.layer = Layer("Player");
-        o.transform.localPosition = {at.x, at.y, 0};
+        o.transform.SetLocalPosition({at.x, at.y, 0});
         SceneObject& point = W().CreateObject("FirePoint", &o);
-        point.transform.localPosition = {0.7f, 0.8f, 0};
+        point.transform.SetLocalPosition({0.7f, 0.8f, 0});
         W().BeginBuild();
         auto& r = o.AddBehaviour<RangeAttack>();
         r.FirePoint = &point;
@@ -161,7 +161,7 @@ TEST_F(AttackTest, StrikeHitsAfterItsDelayAndCoolsDownForExactlyTheRate) {
     Step();
     EXPECT_TRUE(m.Attack());
     // The circle is where the strike point is when the hit comes, not where it was at the press.
-    m.GetTransform().localPosition.x = -5;
+    m.GetTransform().SetLocalPosition({-5, m.GetTransform().LocalPosition().y, 0});
     Step(10);
     EXPECT_EQ(t.hits.size(), 1u);
 }
@@ -175,7 +175,7 @@ TEST_F(AttackTest, StrikeHurtsTheFirstDamageableOrEveryColliderWithMultiDamage) 
         // colliders, another target; and one out of reach.
         SceneObject& wall = W().CreateObject("Crate");
         wall.layer = Layer("Enemies");
-        wall.transform.localPosition = {0.5f, 0, 0};
+        wall.transform.SetLocalPosition({0.5f, 0, 0});
         wall.AddBehaviour<BoxCollider>().size = {0.4f, 0.4f};
         Target& twice = MakeTarget({0.6f, 0});
         twice.Owner().AddBehaviour<BoxCollider>().size = {0.2f, 0.2f};
@@ -199,7 +199,7 @@ TEST_F(AttackTest, ShotSpendsItsBulletAtTheTriggerAndFliesTheWayFacedWhenItLeave
     ASSERT_TRUE(r.Fire());
     EXPECT_EQ(game->Bullet, 0) << "spent at the trigger";
     EXPECT_TRUE(Shots().empty()) << "the shot waits for fireDelay";
-    r.GetTransform().localScale.x = -1;  // turns before the shot leaves
+    r.GetTransform().SetLocalScale({-1, 1, 1});  // turns before the shot leaves
     EXPECT_FALSE(r.Fire()) << "no bullet left";
     EXPECT_EQ(game->Bullet, 0);
     Step(6);
@@ -224,7 +224,7 @@ TEST_F(AttackTest, ShotSpendsItsBulletAtTheTriggerAndFliesTheWayFacedWhenItLeave
         game->Bullet = 5;
         RangeAttack& rr = Shooter({0, 0}, 0, 0.5f);
         rr.inverseDirection = c.inverse;
-        rr.GetTransform().localScale.x = c.scaleX;
+        rr.GetTransform().SetLocalScale({c.scaleX, 1, 1});
         Step();
         ASSERT_TRUE(rr.Fire());
         ASSERT_EQ(Shots().size(), 1u) << "no delay: at once";

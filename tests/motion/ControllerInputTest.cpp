@@ -48,7 +48,7 @@ protected:
             Solid({-50, -1}, {50, 0});
             SceneObject& o = W().CreateObject("Player");
             o.layer = Layer("Player");
-            o.transform.localPosition = {0, 0.01f, 0};
+            o.transform.SetLocalPosition({0, 0.01f, 0});
             W().BeginBuild();
             auto& box = o.AddBehaviour<BoxCollider>();
             box.size = {0.7f, 1.3f};

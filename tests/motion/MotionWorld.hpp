@@ -32,7 +32,7 @@ protected:
         SceneObject& o = W().CreateObject("Solid");
         o.layer = Layer("Ground");
         o.tag = tag;
-        o.transform.localPosition = Vec3{(min.x + max.x) / 2, (min.y + max.y) / 2, 0};
+        o.transform.SetLocalPosition(Vec3{(min.x + max.x) / 2, (min.y + max.y) / 2, 0});
         o.AddBehaviour<BoxCollider>().size = max - min;
         return o;
     }
@@ -50,7 +50,7 @@ protected:
     Controller2D& Body(Vec2 feet, int rays = 4) {
         SceneObject& o = W().CreateObject("Body");
         o.layer = Layer("Player");
-        o.transform.localPosition = Vec3{feet.x, feet.y + 0.5f, 0};
+        o.transform.SetLocalPosition(Vec3{feet.x, feet.y + 0.5f, 0});
         o.AddBehaviour<BoxCollider>();
         auto& c = o.AddBehaviour<Controller2D>();
         c.collisionMask = LayerMask::Of(Layer("Ground"));

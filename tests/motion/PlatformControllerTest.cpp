@@ -30,7 +30,7 @@ protected:
     PlatformController& Platform(Vec2 centre, std::vector<Vec3> waypoints, float waitTime = 0, float easeAmount = 0) {
         SceneObject& o = W().CreateObject("Platform");
         o.layer = Layer("Platform");
-        o.transform.localPosition = Vec3{centre.x, centre.y, 0};
+        o.transform.SetLocalPosition(Vec3{centre.x, centre.y, 0});
         W().BeginBuild();
         o.AddBehaviour<BoxCollider>().size = {3, 1};
         auto& p = o.AddBehaviour<PlatformController>();
@@ -46,7 +46,7 @@ protected:
     Character& Body(Vec2 feet, Vec2 size = {1, 1}, float gravity = kGravity) {
         SceneObject& o = W().CreateObject("Body");
         o.layer = Layer("Player");
-        o.transform.localPosition = Vec3{feet.x, feet.y, 0};
+        o.transform.SetLocalPosition(Vec3{feet.x, feet.y, 0});
         W().BeginBuild();
         auto& box = o.AddBehaviour<BoxCollider>();
         box.size = size;
@@ -74,7 +74,7 @@ protected:
         SceneObject& o = W().CreateObject("Player");
         o.tag = "Player";
         o.layer = Layer("Player");
-        o.transform.localPosition = Vec3{feet.x, feet.y, 0};
+        o.transform.SetLocalPosition(Vec3{feet.x, feet.y, 0});
         W().BeginBuild();
         auto& box = o.AddBehaviour<BoxCollider>();
         box.size = {0.7f, 1.3f};
@@ -113,7 +113,7 @@ TEST_F(PlatformTest, RidersStayOnTheirPlatformForAWholeCycle) {
         if (k.contactBox) {
             withContact = &W().CreateObject("Rider");
             withContact->layer = Layer("Player");
-            withContact->transform.localPosition = Vec3{k.riderX, 5.5f, 0};
+            withContact->transform.SetLocalPosition(Vec3{k.riderX, 5.5f, 0});
             auto& contact = withContact->AddBehaviour<CircleCollider>();
             contact.isTrigger = true;
             contact.radius = 0.7f;
@@ -253,7 +253,7 @@ TEST_F(PlatformTest, SkipsPassengersWithoutAControllerAndStandsWithoutTwoWaypoin
     PlatformController& lift = Platform({0, 5}, {{0, 0, 0}, {0, 3, 0}});
     SceneObject& crate = W().CreateObject("Crate");
     crate.layer = Layer("Player");
-    crate.transform.localPosition = Vec3{0, 6, 0};
+    crate.transform.SetLocalPosition(Vec3{0, 6, 0});
     crate.AddBehaviour<BoxCollider>();
     PlatformController& one = Platform({10, 5}, {{0, 0, 0}});
     PlatformController& none = Platform({20, 5}, {});

@@ -19,7 +19,7 @@ protected:
         SceneObject& o = W().CreateObject("Player");
         o.tag = "Player";
         o.layer = Layer("Player");
-        o.transform.localPosition = Vec3{feet.x, feet.y, 0};
+        o.transform.SetLocalPosition(Vec3{feet.x, feet.y, 0});
         W().BeginBuild();
         auto& box = o.AddBehaviour<BoxCollider>();
         box.size = {0.7f, 1.3f};
@@ -258,12 +258,12 @@ TEST_F(WallTest, ThreeWallJumps) {
         Time::Reset();
         Player& p = OnWall();
         const int left = p.NumberOfJumpLeft();
-        const float scale = p.GetTransform().localScale.x;
+        const float scale = p.GetTransform().LocalScale().x;
         p.input = {k.inputX, 0};
         p.Jump();
         EXPECT_FLOAT_EQ(p.velocity.x, k.expected.x) << k.inputX;
         EXPECT_FLOAT_EQ(p.velocity.y, k.expected.y) << k.inputX;
-        EXPECT_EQ(p.GetTransform().localScale.x, k.turns ? -scale : scale) << k.inputX;
+        EXPECT_EQ(p.GetTransform().LocalScale().x, k.turns ? -scale : scale) << k.inputX;
         EXPECT_EQ(p.NumberOfJumpLeft(), left);
     }
 }
@@ -297,7 +297,7 @@ TEST_F(PlayerTest, KnockBack) {
         Player& p = MakePlayer({0, 5}, false);
         p.maxHealth = 10;
         SceneObject& enemy = W().CreateObject("Enemy");
-        enemy.transform.localPosition = Vec3{k.instigator.x, 5, 0};
+        enemy.transform.SetLocalPosition(Vec3{k.instigator.x, 5, 0});
         Step();
         p.velocity = {k.before.x, k.before.y, 0};
         p.TakeDamage(1, {1, 1}, enemy);
@@ -324,7 +324,7 @@ TEST_F(PlayerTest, GodModeOnlyPlaysTheHurt) {
 TEST_F(PlayerTest, FatalHitKillsThenKnocksBack) {
     Player& p = MakePlayer();
     SceneObject& enemy = W().CreateObject("Enemy");
-    enemy.transform.localPosition = Vec3{2, 0, 0};
+    enemy.transform.SetLocalPosition(Vec3{2, 0, 0});
     Settle(p);
     p.TakeDamage(3, {1, 0}, enemy);
     EXPECT_FALSE(p.isPlaying());
@@ -360,7 +360,7 @@ TEST_F(PlayerTest, KillThenRespawn) {
 
     p.Owner().Get<BoxCollider>()->SetEnabled(false);
     const Vec3 v = p.velocity;
-    p.GetTransform().localPosition.z = 3;
+    p.GetTransform().SetLocalPosition({p.GetTransform().LocalPosition().x, p.GetTransform().LocalPosition().y, 3});
     p.RespawnAt({5, 2});
     EXPECT_EQ(p.GetTransform().Position(), (Vec3{5, 2, 0}));
     EXPECT_TRUE(p.isPlaying());

@@ -133,7 +133,7 @@ TEST_F(BodyTest, ForcesImpulsesAndRotation) {
     EXPECT_NEAR(a.Velocity().x, 3, 1e-4f) << "a force lasts one step";
 
     auto& b = Ball("b", {5, 0});
-    b.GetTransform().localRotation = 90;
+    b.GetTransform().SetLocalRotation(90);
     Step();
     b.AddRelativeForce({1, 0}, ForceMode::Impulse);
     EXPECT_NEAR(b.Velocity().x, 0, 1e-5f);

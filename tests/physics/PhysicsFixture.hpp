@@ -61,7 +61,7 @@ protected:
 
     SceneObject& Object(const std::string& name, Vec2 pos, int layer = kDefault, SceneObject* parent = nullptr) {
         auto& o = world.CreateObject(name, parent);
-        o.transform.localPosition = {pos.x, pos.y, 0};
+        o.transform.SetLocalPosition({pos.x, pos.y, 0});
         o.layer = layer;
         return o;
     }

@@ -126,7 +126,7 @@ TEST_F(RaycastTest, MasksTagsAndTriggers) {
 
 TEST_F(RaycastTest, BoundsFollowScaleRotationAndParents) {
     auto& parent = Object("parent", {10, 0});
-    parent.transform.localScale = {2, 2, 1};
+    parent.transform.SetLocalScale({2, 2, 1});
     auto& child = Object("child", {1, 0}, kDefault, &parent);
     auto& b = child.AddBehaviour<BoxCollider>();
     b.size = {1, 2};
@@ -140,8 +140,8 @@ TEST_F(RaycastTest, BoundsFollowScaleRotationAndParents) {
     EXPECT_NEAR(hit.distance, 12, 1e-4f);
 
     // Moved and turned, without a step in between.
-    parent.transform.localPosition = {0, 10, 0};
-    parent.transform.localRotation = 90;
+    parent.transform.SetLocalPosition({0, 10, 0});
+    parent.transform.SetLocalRotation(90);
     got = b.GetBounds();
     EXPECT_THAT(got.min, NearVec(Vec2(-2, 12), 1e-4f));
     EXPECT_THAT(got.max, NearVec(Vec2(2, 14), 1e-4f));
@@ -151,7 +151,7 @@ TEST_F(RaycastTest, BoundsFollowScaleRotationAndParents) {
 
     // A circle takes the larger scale.
     auto& c = Circle("ball", {-10, 0}, 0.5f);
-    c.Owner().transform.localScale = {1, 3, 1};
+    c.Owner().transform.SetLocalScale({1, 3, 1});
     got = c.GetBounds();
     EXPECT_THAT(got.min, NearVec(Vec2(-11.5f, -1.5f), 1e-5f));
     EXPECT_THAT(got.max, NearVec(Vec2(-8.5f, 1.5f), 1e-5f));
@@ -215,22 +215,28 @@ TEST_F(RaycastTest, QueriesSeeCollidersWhereTheirTransformIsNow) {
         ASSERT_TRUE(hit);
         EXPECT_NEAR(hit.distance, 4.5f + frame + 1, 1e-4f);
     }
-    // One that rested for a while and is moved through its transform is seen at once.
+    // One that rested for a while is seen at once too, and so is a move between two queries of
+    // one frame, by a setter or by its parent.
     Step(60);
     mover.GetTransform().Translate({1, 0, 0});
     EXPECT_NEAR(Physics2D::Raycast({-5, 10}, {1, 0}, 20, enemies).distance, 10.5f, 1e-4f);
-    // Moved by a plain write to the field, it is seen after a sync.
-    Step(60);
-    mover.GetTransform().localPosition.x += 1;
-    Physics2D::SyncTransforms();
+    mover.GetTransform().SetLocalPosition({7, 10, 0});
     EXPECT_NEAR(Physics2D::Raycast({-5, 10}, {1, 0}, 20, enemies).distance, 11.5f, 1e-4f);
+    auto& parent = Object("parent", {0, 0}, kEnemies);
+    mover.Owner().SetParent(&parent);
+    Step(60);
+    parent.transform.Translate({-2, 0, 0});
+    EXPECT_NEAR(Physics2D::Raycast({-5, 10}, {1, 0}, 20, enemies).distance, 9.5f, 1e-4f);
 
-    // One moved by plain writes every frame, as a character may be, is seen where it is now.
-    auto& walker = Box("walker", {0, 20}, {1, 1}, kEnemies);
-    for (int frame = 0; frame < 5; ++frame) {
+    // As a walker moves: its move, a ray of its own on another layer, a look at its own bounds;
+    // every next move is still seen.
+    for (int frame = 0; frame < 3; ++frame) {
         Step();
-        walker.GetTransform().localPosition.x += 1;
-        EXPECT_NEAR(Physics2D::Raycast({-5, 20}, {1, 0}, 20, enemies).distance, 4.5f + frame + 1, 1e-4f);
+        parent.transform.Translate({1, 0, 0});
+        Physics2D::Raycast({-5, 10}, {1, 0}, 20, LayerMask::Of(kGround));
+        mover.GetBounds();
+        parent.transform.Translate({1, 0, 0});
+        EXPECT_NEAR(Physics2D::Raycast({-5, 10}, {1, 0}, 20, enemies).distance, 11.5f + 2 * frame, 1e-4f);
     }
 }
 

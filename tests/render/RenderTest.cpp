@@ -50,7 +50,7 @@ protected:
     }
     SpriteRenderer& Sprite(std::shared_ptr<Texture> tex, Vec2 at = {0, 0}) {
         auto& o = world.CreateObject("sprite");
-        o.transform.localPosition = at;
+        o.transform.SetLocalPosition(at);
         auto& r = o.AddBehaviour<SpriteRenderer>();
         r.sprite.texture.ptr = std::move(tex);
         return r;
@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(RenderTest, CameraMapsWorldAndScreen) {
-    camera->GetTransform().localPosition = {3, -2, -10};
+    camera->GetTransform().SetLocalPosition({3, -2, -10});
     camera->orthographicSize = 5;
     Screen::SetSize(1280, 720);
     float halfW = 5 * 1280.f / 720.f;
@@ -148,8 +148,8 @@ TEST_F(RenderTest, PlacesFlipsScalesAndRotatesSprites) {
     };
     auto& r = Sprite(Halves());
     for (auto& c : cases) {
-        r.GetTransform().localScale = c.scale;
-        r.GetTransform().localRotation = c.rotation;
+        r.GetTransform().SetLocalScale(c.scale);
+        r.GetTransform().SetLocalRotation(c.rotation);
         r.flipX = c.flipX;
         EXPECT_EQ(At(c.x, c.y), c.expected) << "scale " << c.scale.x << " rotation " << c.rotation << " at " << c.x;
     }
@@ -204,7 +204,7 @@ TEST_F(RenderTest, TileLayersDrawFlipsAndParallax) {
     // With parallax 0 the layer keeps its place on screen while the camera moves.
     layer.parallax = {0, 0};
     map.SetLayer(layer);
-    camera->GetTransform().localPosition = {5, 0, -10};
+    camera->GetTransform().SetLocalPosition({5, 0, -10});
     EXPECT_EQ(At(640 + 16, 296 + 16), kWhite);
     layer.parallax = {1, 1};
     map.SetLayer(layer);

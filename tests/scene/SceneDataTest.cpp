@@ -119,7 +119,7 @@ TEST_F(SceneDataTest, EveryFieldKindReadsFromJson) {
     EXPECT_EQ(e->createdWithCount, 3) << "fields are set before the creation step";
     EXPECT_EQ(root->layer, Layers::NameToLayer("Enemies"));
     EXPECT_EQ(root->tag, "Boss");
-    EXPECT_FLOAT_EQ(root->transform.localScale.x, -1);
+    EXPECT_FLOAT_EQ(root->transform.LocalScale().x, -1);
     EXPECT_FLOAT_EQ(e->speed, 4);
     EXPECT_TRUE(e->flag);
     EXPECT_EQ(e->label, "hi");

@@ -56,7 +56,7 @@ protected:
     }
     SceneObject& Panel(const std::string& name, Vec2 pos, Vec2 size, SceneObject* parent = nullptr) {
         auto& o = world.CreateObject(name, parent ? parent : canvas);
-        o.transform.localPosition = pos;
+        o.transform.SetLocalPosition(pos);
         auto& r = o.AddBehaviour<UIRect>();
         r.size = size;
         o.AddBehaviour<UIImage>();
@@ -192,8 +192,8 @@ TEST_F(UiTest, RectsFollowAnchorsPivotsAndScale) {
         r.anchorMax = c.anchorMax;
         r.pivot = c.pivot;
         r.size = c.size;
-        o.transform.localPosition = c.position;
-        o.transform.localScale = c.scale;
+        o.transform.SetLocalPosition(c.position);
+        o.transform.SetLocalScale(c.scale);
         Bounds s = r.ScreenRect();
         EXPECT_NEAR(s.min.x, c.expected.min.x, 1e-3);
         EXPECT_NEAR(s.min.y, c.expected.min.y, 1e-3);
@@ -204,7 +204,7 @@ TEST_F(UiTest, RectsFollowAnchorsPivotsAndScale) {
     // A child sits in its parent's rectangle and takes its parent's scale; a floating text put at
     // a screen point lands there whatever its parents do.
     Screen::SetSize(1280, 720);
-    o.transform.localScale = {2, 2, 1};
+    o.transform.SetLocalScale({2, 2, 1});
     auto& child = world.CreateObject("Label", &o).AddBehaviour<UIRect>();
     child.anchorMin = child.anchorMax = {0, 0};
     child.size = {10, 10};

@@ -35,8 +35,8 @@ void Animator::SetController(std::shared_ptr<AnimatorController> c) {
     if (!ctl_) return;
     for (auto& p : ctl_->params) params_.push_back({p.name, p.type, p.defaultValue});
     drawSheet_ = ctl_->sheet;
-    basePosition_ = GetTransform().localPosition;
-    baseScale_ = GetTransform().localScale;
+    basePosition_ = GetTransform().LocalPosition();
+    baseScale_ = GetTransform().LocalScale();
     Enter(ctl_->defaultState);
     Apply();
 }

@@ -48,9 +48,9 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         transform.SetPosition(worldPos);
         transform.SetRotation(worldRot);
         Vec3 ps = parent_ ? parent_->transform.LossyScale() : Vec3{1, 1, 1};
-        transform.localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
-                                ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                                ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
+        transform.SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                                 ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                                 ps.z != 0 ? worldScale.z / ps.z : worldScale.z});
     }
     NoteMove();
     UpdateActiveInHierarchy(!parent_ || parent_->activeInHierarchy_);

@@ -2,10 +2,8 @@
 // Position, scale and rotation of a scene object, local to its parent. World values are derived
 // through the parent chain on demand. Rotation is in degrees, counter-clockwise about z.
 //
-// The setters (and SceneObject::SetParent) tell the engine that the object moved, so that what
-// watches a resting object (physics, for a collider that stood still) follows at once. Writing
-// the fields directly is fine for what moves every frame, which physics compares anyway; a
-// resting collider moved that way is seen after Physics2D::SyncTransforms() or a setter.
+// They change only through the setters (and SceneObject::SetParent), which mark the object moved:
+// a collider is where its transform is, at every physics query and step.
 #include "platform/core/Math.hpp"
 
 namespace ch {
@@ -16,13 +14,9 @@ class Transform final {
 public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
 
-    Vec3 localPosition{0, 0, 0};
-    Vec3 localScale{1, 1, 1};
-    float localRotation = 0;
-
-    Vec3 LocalPosition() const { return localPosition; }
-    Vec3 LocalScale() const { return localScale; }
-    float LocalRotation() const { return localRotation; }
+    Vec3 LocalPosition() const { return localPosition_; }
+    Vec3 LocalScale() const { return localScale_; }
+    float LocalRotation() const { return localRotation_; }
     Vec3 Position() const;
     void SetPosition(Vec3 world);
     void Translate(Vec3 worldDelta) { SetPosition(Position() + worldDelta); }
@@ -44,6 +38,9 @@ public:
 private:
     void Moved();
     SceneObject* owner_;
+    Vec3 localPosition_{0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+    float localRotation_ = 0;
 };
 
 }  // namespace ch

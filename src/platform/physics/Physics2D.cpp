@@ -46,8 +46,6 @@ int Physics2D::OverlapBoxAll(const Bounds& box, LayerMask mask, std::vector<Coll
 
 Collider* Physics2D::OverlapPoint(Vec2 point, LayerMask mask) { return P().OverlapPoint(point, mask); }
 
-void Physics2D::SyncTransforms() { P().SyncAll(); }
-
 bool Physics2D::DebugDraw() { return P().debugDraw; }
 void Physics2D::SetDebugDraw(bool on) {
     P().debugDraw = on;

@@ -3,17 +3,8 @@
 // the collider, so its object, tag and layer can be read. No heap allocation per query except
 // into the caller's output vectors.
 //
-// A collider moved through its transform's setters (SetPosition, Translate, SetRotation, the
-// SetLocal ones, SetParent) is seen by the next query and step where it is now. Plain writes to
-// the transform's fields are found by comparing: at every step for colliders that moved in the
-// last half second or are new, and also before every query on their layer for those that moved
-// that way in the last half second (or are new), so a character moved by plain writes is seen
-// where it is now. The first plain write to one that moved only through setters is seen from the
-// next step; to one that rested for half a second, after SyncTransforms() (or a setter). Layers
-// and isTrigger are read as they are now, but a collider is looked for on a new layer only once
-// the change is synced: at once for one that is new or lately moved by plain writes, from the
-// next step for one that lately moved through setters, and for one that rested once it moves
-// (or after MarkDirty or SyncTransforms()).
+// A collider is where its transform is, at every query and step. Its shape fields, isTrigger and
+// its object's layer are read when it is enabled, when its object moves, and on MarkDirty().
 #include <vector>
 
 #include "platform/core/Layers.hpp"
@@ -56,9 +47,6 @@ public:
     static Collider* OverlapCircle(Vec2 center, float radius, LayerMask mask);
     static int OverlapBoxAll(const Bounds& box, LayerMask mask, std::vector<Collider*>& out);
     static Collider* OverlapPoint(Vec2 point, LayerMask mask);
-
-    // Moves every collider and body to its transform now.
-    static void SyncTransforms();
 
     // Debug drawing of rays and collider outlines (drawn by the render layer when on).
     static bool DebugDraw();

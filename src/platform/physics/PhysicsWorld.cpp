@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -223,7 +224,7 @@ void PhysicsWorld::EnableCollider(Collider& c) {
         Attach(i);
         i.bounds = ComputeBounds(c, i.kind);
         queries_.GrowExtent(i.bounds);
-        queries_.MarkDirect(i);  // placed by plain writes, maybe, until it proves otherwise
+        queries_.MarkHot(i);
         Watch(i);
     }
     Touch(i);
@@ -245,6 +246,7 @@ void PhysicsWorld::DisableCollider(Collider& c) {
     queries_.Cool(i);
     Unlist(i);
     i.active = false;
+    i.pending = false;
     pairs_.Dispatch();
 }
 
@@ -273,7 +275,6 @@ void PhysicsWorld::MarkDirty(Collider& c) {
 }
 
 Bounds PhysicsWorld::BoundsOf(const Collider& c) {
-    TakeWatchedMoves();  // a move a setter told of is not taken for a plain write
     if (c.impl) {
         ColliderImpl& i = *c.impl;
         if (i.kind == ShapeKind::Level) return i.bounds;
@@ -298,7 +299,6 @@ bool PhysicsWorld::ColliderContains(const Collider& c, Vec2 p) {
     if (!c.impl) return false;
     ColliderImpl& i = *c.impl;
     if (!i.active) return false;
-    TakeWatchedMoves();
     SyncCollider(i);
     auto test = [&](const b2Fixture* f) {
         for (int k = 0; k < f->GetShape()->GetChildCount(); ++k) {
@@ -320,8 +320,10 @@ bool PhysicsWorld::ColliderContains(const Collider& c, Vec2 p) {
     return false;
 }
 
-bool PhysicsWorld::SyncCollider(ColliderImpl& i, bool told) {
+bool PhysicsWorld::SyncCollider(ColliderImpl& i) {
+    i.pending = false;
     if (!i.active || i.kind == ShapeKind::Level) return false;
+    Watch(i);  // its next move is told again, whoever synced it
     Collider& c = *i.collider;
     if (i.attached) SyncBody(*i.attached);
     Pose p = PoseOf(c.Owner());
@@ -367,27 +369,30 @@ bool PhysicsWorld::SyncCollider(ColliderImpl& i, bool told) {
     i.bounds = ComputeBounds(c, i.kind);
     queries_.GrowExtent(i.bounds);
     Touch(i);
-    if (told)
-        queries_.MarkHot(i);
-    else
-        queries_.MarkDirect(i);
+    queries_.MarkHot(i);
     return true;
 }
 
-void PhysicsWorld::SyncAll() {
-    TakeWatchedMoves();
-    for (BodyImpl* b : bodies_) SyncBody(*b);
-    for (ColliderImpl* c : colliders_) SyncCollider(*c);
-}
-
-void PhysicsWorld::SyncWatchedMoves() {
+void PhysicsWorld::SyncWatchedMoves(LayerMask mask) {
     // The list may grow while it is worked through (a sync moves nothing, but be safe).
     while (!world_.WatchedMoves().empty()) {
         watched_.swap(world_.WatchedMoves());
         for (Handle h : watched_)
-            if (auto* o = static_cast<SceneObject*>(Object::Resolve(h)); o && !o->IsDestroyed()) SyncSubtree(*o);
+            if (auto* o = static_cast<SceneObject*>(Object::Resolve(h)); o && !o->IsDestroyed()) SyncSubtree(*o, mask);
         watched_.clear();
     }
+}
+
+void PhysicsWorld::SyncPending(LayerMask mask) {
+    for (uint32_t layers = pendingLayers_ & mask.bits; layers; layers &= layers - 1) {
+        auto& list = pending_[std::countr_zero(layers)];
+        // Entries of colliders disabled (or synced otherwise) since are passed over.
+        for (size_t k = 0; k < list.size(); ++k)
+            if (auto* c = static_cast<Collider*>(Object::Resolve(list[k])); c && c->impl && c->impl->pending)
+                SyncCollider(*c->impl);
+        list.clear();
+    }
+    pendingLayers_ &= ~mask.bits;
 }
 
 void PhysicsWorld::LinkToObject(ColliderImpl& i) {
@@ -407,26 +412,28 @@ void PhysicsWorld::UnlinkFromObject(ColliderImpl& i) {
     i.nextOnObject = nullptr;
 }
 
-void PhysicsWorld::SyncSubtree(SceneObject& o) {
+void PhysicsWorld::SyncSubtree(SceneObject& o, LayerMask mask) {
     const uint32_t slot = o.GetHandle().slot;
     for (ColliderImpl* i = slot < onObject_.size() ? onObject_[slot] : nullptr; i; i = i->nextOnObject) {
-        SyncCollider(*i, true);
-        Watch(*i);
+        const int layer = i->layer >= 0 && i->layer < 32 ? i->layer : 0;  // the tree it is in
+        if (mask.Contains(layer)) {
+            SyncCollider(*i);
+        } else if (!i->pending) {
+            i->pending = true;
+            pending_[layer].push_back(i->collider->GetHandle());
+            pendingLayers_ |= 1u << layer;
+        }
     }
-    for (SceneObject* child : o.Children()) SyncSubtree(*child);
+    for (SceneObject* child : o.Children()) SyncSubtree(*child, mask);
 }
 
 void PhysicsWorld::SyncMoved() {
-    // What moved lately is compared (what changed now without a notice is compared before
-    // queries too); what rests is looked at only when its transform's setters say it moved, or
-    // its body did.
-    TakeWatchedMoves();
+    // Every collider moved through its transform is synced; a body moved with its object
+    // (a respawn, a teleport) takes its colliders along.
+    TakeMoves(LayerMask::All());
     for (BodyImpl* b : bodies_)
         if (SyncBody(*b))
             for (ColliderImpl* c : b->colliders) SyncCollider(*c);
-    scratch_.clear();
-    queries_.AllHot(scratch_);
-    for (ColliderImpl* c : scratch_) SyncCollider(*c);
 }
 
 void PhysicsWorld::PhysicsStep() {

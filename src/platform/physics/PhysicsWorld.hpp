@@ -71,10 +71,11 @@ public:
     int OverlapCircle(Vec2 center, float radius, LayerMask mask, std::vector<Collider*>* out, Collider** first);
     int OverlapBox(const Bounds& box, LayerMask mask, std::vector<Collider*>* out);
     Collider* OverlapPoint(Vec2 point, LayerMask mask);
-    void SyncAll();
-    // Resting colliders moved through their transforms' setters since the last look: synced now.
-    void TakeWatchedMoves() {
-        if (!world_.WatchedMoves().empty()) SyncWatchedMoves();
+    // Colliders on the mask's layers whose objects moved since they were last synced: synced now;
+    // those on other layers wait for a query that can meet them, or the step.
+    void TakeMoves(LayerMask mask) {
+        if (!world_.WatchedMoves().empty()) SyncWatchedMoves(mask);
+        if (pendingLayers_ & mask.bits) SyncPending(mask);
     }
 
     // Debug drawing.
@@ -86,8 +87,8 @@ public:
     b2World& IdleB2() { return shelves_.Idle(); }
     int TriggerPairCount() const { return pairs_.TriggerPairCount(); }
     // Brings the collider's fixtures and bounds up to its object's transform and fields; true when
-    // anything changed. told: a notice of its transform's setters brought it here.
-    bool SyncCollider(physics::ColliderImpl& c, bool told = false);
+    // anything changed.
+    bool SyncCollider(physics::ColliderImpl& c);
 
     // b2ContactFilter, b2DestructionListener.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
@@ -112,8 +113,9 @@ private:
     void WriteBack();
     void FinishMoves();
     void SyncMoved();
-    void SyncWatchedMoves();
-    void SyncSubtree(SceneObject& o);
+    void SyncWatchedMoves(LayerMask mask);
+    void SyncSubtree(SceneObject& o, LayerMask mask);
+    void SyncPending(LayerMask mask);
     void Watch(physics::ColliderImpl& c);
     void Shelve(physics::ColliderImpl& c);
     void SuitBody(physics::ColliderImpl& c);
@@ -138,6 +140,9 @@ private:
     std::vector<physics::ColliderImpl*> changed_;     // touched since the last trigger pass
     std::vector<physics::ColliderImpl*> scratch_;
     std::vector<Handle> watched_;
+    // Colliders whose objects moved, waiting for a query on their layer (or the step), by layer.
+    std::vector<Handle> pending_[32];
+    uint32_t pendingLayers_ = 0;
     std::vector<physics::ColliderImpl*> onObject_;  // by object handle slot: its first active collider
     physics::Shelves shelves_{b2_};
     physics::JointSet joints_{b2_};

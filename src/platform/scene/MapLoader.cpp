@@ -105,7 +105,7 @@ void BuildGeometry(World& world, const TiledMap& map, SceneBuilder& builder) {
 // A rectangle gives its size to the instance's trigger box (or, with none, to its only box: a
 // moving platform) and then to the tiled sprites on the same object.
 void GiveRectSize(SceneObject& obj, const TiledObject& o) {
-    Vec3 s = obj.transform.localScale;
+    Vec3 s = obj.transform.LocalScale();
     Vec2 size = o.worldBounds.Size();
     size = {s.x != 0 ? size.x / std::fabs(s.x) : size.x, s.y != 0 ? size.y / std::fabs(s.y) : size.y};
     auto boxes = obj.GetAll<BoxCollider>();
@@ -152,10 +152,14 @@ void BuildObjects(World& world, const TiledMap& map, SceneBuilder& builder, std:
             if (!obj) continue;
             if (!o.name.empty()) obj->name = o.name;
             builder.roots.push_back(obj);
-            obj->transform.localPosition = {o.worldOrigin.x, o.worldOrigin.y, obj->transform.localPosition.z};
+            Transform& t = obj->transform;
+            t.SetLocalPosition({o.worldOrigin.x, o.worldOrigin.y, t.LocalPosition().z});
             // The editor turns clockwise; we turn counter-clockwise.
-            if (o.rotation != 0) obj->transform.localRotation = -o.rotation;
-            if (o.gid & kFlipH) obj->transform.localScale.x = -obj->transform.localScale.x;
+            if (o.rotation != 0) t.SetLocalRotation(-o.rotation);
+            if (o.gid & kFlipH) {
+                Vec3 s = t.LocalScale();
+                t.SetLocalScale({-s.x, s.y, s.z});
+            }
             if (o.kind == TiledShape::Rect && o.width > 0 && o.height > 0 && o.gid == 0) GiveRectSize(*obj, o);
             if (o.kind == TiledShape::Polyline || o.kind == TiledShape::Polygon) KeepShapePoints(*obj, o);
             byId[o.id] = obj;

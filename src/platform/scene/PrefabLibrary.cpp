@@ -106,8 +106,8 @@ SceneObject* PrefabLibrary::Spawn(World& world, const std::string& name, Vec3 po
         root = builder.BuildNode(*json, nullptr);
         if (root) {
             root->prefab = name;
-            root->transform.localPosition = position;
-            root->transform.localRotation = rotation;
+            root->transform.SetLocalPosition(position);
+            root->transform.SetLocalRotation(rotation);
         }
         builder.ResolveReferences([&](const Json& key) { return builder.FindByPath(key); });
     } else {

@@ -37,13 +37,13 @@ void SceneBuilder::ApplyObjectValues(SceneObject& obj, const Json& node, bool wi
         auto it = node.find(key);
         return it == node.end() ? nullptr : &*it;
     };
-    auto readVec = [&](const char* key, Vec3& out, bool isScale) {
+    auto readVec = [&](const char* key, void (Transform::*set)(Vec3), bool isScale) {
         const Json* j = member(key);
         if (!j) return;
         try {
             Vec3 v = detail::ReadVec(*j, 2);
             if (isScale && j->is_array() && j->size() == 2) v.z = 1;
-            out = v;
+            (obj.transform.*set)(v);
         } catch (const DataError& e) {
             fault(std::string("\"") + key + "\": " + e.what());
         }
@@ -69,11 +69,11 @@ void SceneBuilder::ApplyObjectValues(SceneObject& obj, const Json& node, bool wi
         else
             obj.layer = layer;
     }
-    readVec("position", obj.transform.localPosition, false);
-    readVec("scale", obj.transform.localScale, true);
+    readVec("position", &Transform::SetLocalPosition, false);
+    readVec("scale", &Transform::SetLocalScale, true);
     if (const Json* r = member("rotation")) {
         if (r->is_number())
-            obj.transform.localRotation = r->get<float>();
+            obj.transform.SetLocalRotation(r->get<float>());
         else
             fault("\"rotation\" must be a number of degrees");
     }

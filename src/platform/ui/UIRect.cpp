@@ -40,8 +40,8 @@ Frame FrameOf(const SceneObject& obj) {
     if (obj.Get<UICanvas>()) return CanvasFrame();
     Frame parent = obj.Parent() ? FrameOf(*obj.Parent()) : CanvasFrame();
     Vec2 size, pivot;
-    Vec2 pv = ReferencePoint(obj, parent, size, pivot) + obj.transform.localPosition.xy();
-    Vec2 k = obj.transform.localScale.xy();
+    Vec2 pv = ReferencePoint(obj, parent, size, pivot) + obj.transform.LocalPosition().xy();
+    Vec2 k = obj.transform.LocalScale().xy();
     Frame f;
     f.local = {pv - Mul(size, pivot), pv + Mul(size, Vec2{1, 1} - pivot)};
     f.scale = Mul(parent.scale, k);
@@ -71,7 +71,7 @@ void UIRect::SetScreenPosition(Vec2 screen) {
     Vec2 local{parent.scale.x != 0 ? (target.x - parent.offset.x) / parent.scale.x : 0.f,
                parent.scale.y != 0 ? (target.y - parent.offset.y) / parent.scale.y : 0.f};
     Vec2 pos = local - ref;
-    GetTransform().localPosition = {pos.x, pos.y, GetTransform().localPosition.z};
+    GetTransform().SetLocalPosition({pos.x, pos.y, GetTransform().LocalPosition().z});
 }
 
 }  // namespace ch

@@ -57,11 +57,9 @@ struct ColliderImpl {
     uint32_t movedStep = 0;
     uint32_t queryStamp = 0;  // dedup within one query
     uint32_t queryIndex = 0;
-    bool hot = false;  // moved lately (or made): checked at every step
+    bool hot = false;      // moved lately (or made): in the trees of moving colliders
+    bool pending = false;  // its object moved; listed for a sync before a query on its layer
     size_t hotIndex = 0;
-    bool direct = false;      // moved lately other than through its transform's setters (or made):
-    uint8_t directLayer = 0;  // also checked before every query on its layer
-    size_t directIndex = 0;
     size_t listIndex = SIZE_MAX;
     ColliderImpl* nextOnObject = nullptr;  // the other active colliders of its object
     int firstPair = -1;                    // its contact and trigger pairs, linked through ContactPairs' pool

@@ -18,7 +18,7 @@ constexpr float kPoseEps = 1e-4f;
 
 Pose PoseOf(const SceneObject& o) {
     const Transform& t = o.transform;
-    if (!o.Parent()) return {t.localPosition.xy(), t.localRotation, {t.localScale.x, t.localScale.y}};
+    if (!o.Parent()) return {t.LocalPosition().xy(), t.LocalRotation(), t.LocalScale().xy()};
     Vec3 s = t.LossyScale();
     return {t.Position().xy(), t.Rotation(), {s.x, s.y}};
 }

@@ -14,7 +14,7 @@
 namespace ch::physics {
 namespace {
 
-constexpr uint32_t kQuietSteps = 30;  // steps without motion before a collider leaves the per-query sync
+constexpr uint32_t kQuietSteps = 30;  // steps without motion before a collider counts as resting
 
 }  // namespace
 
@@ -193,94 +193,15 @@ void PhysicsQueries::MarkHot(ColliderImpl& c) {
     } else {
         hot_[c.hotIndex].movedStep = step_;
     }
-    if (!c.direct) return;
-    const SceneObject& o = c.collider->Owner();
-    const uint8_t layer = o.layer >= 0 && o.layer < 32 ? static_cast<uint8_t>(o.layer) : 0;
-    if (layer != c.directLayer) {
-        // Queries find it by its layer as it is now.
-        uint32_t since = direct_[c.directLayer][c.directIndex].since;
-        Undirect(c);
-        MarkDirect(c);
-        direct_[c.directLayer][c.directIndex].since = since;
-        return;
-    }
-    Direct& d = direct_[layer][c.directIndex];
-    d.pos = c.pose.pos;
-    d.rot = c.pose.rot;
-    d.scale = c.pose.scale;
-}
-
-void PhysicsQueries::MarkDirect(ColliderImpl& c) {
-    if (!c.direct) {
-        const SceneObject& o = c.collider->Owner();
-        const uint8_t layer = o.layer >= 0 && o.layer < 32 ? static_cast<uint8_t>(o.layer) : 0;
-        c.direct = true;
-        c.directLayer = layer;
-        c.directIndex = direct_[layer].size();
-        direct_[layer].push_back({&o, &c, {}, 0, {}, 0});
-        directLayers_ |= 1u << layer;
-    }
-    Direct& d = direct_[c.directLayer][c.directIndex];
-    d.pos = c.pose.pos;
-    d.rot = c.pose.rot;
-    d.scale = c.pose.scale;
-    d.since = step_;
-    MarkHot(c);
-}
-
-void PhysicsQueries::Undirect(ColliderImpl& c) {
-    if (!c.direct) return;
-    auto& list = direct_[c.directLayer];
-    size_t k = c.directIndex;
-    list[k] = list.back();
-    list[k].c->directIndex = k;
-    list.pop_back();
-    if (list.empty()) directLayers_ &= ~(1u << c.directLayer);
-    c.direct = false;
 }
 
 void PhysicsQueries::Cool(ColliderImpl& c) {
-    Undirect(c);
     if (!c.hot) return;
     size_t k = c.hotIndex;
     hot_[k] = hot_.back();
     hot_[k].c->hotIndex = k;
     hot_.pop_back();
     c.hot = false;
-}
-
-void PhysicsQueries::SyncHot(LayerMask mask) {
-    // What moved through its transform's setters was told; what moved otherwise lately is
-    // compared: by its pose on the layers the query sees (shape changes wait for the step, or
-    // MarkDirty), by its layer on the others (the trees are by layer). Most queries look at
-    // layers where nothing moved that way.
-    world_.TakeWatchedMoves();
-    for (uint32_t layers = directLayers_; layers; layers &= layers - 1) {
-        const int layer = std::countr_zero(layers);
-        const bool seen = mask.Contains(layer);
-        auto& list = direct_[layer];
-        for (size_t k = 0; k < list.size();) {
-            const Direct& h = list[k];
-            const Transform& t = h.o->transform;
-            const int now = h.o->layer >= 0 && h.o->layer < 32 ? h.o->layer : 0;
-            if (now == layer &&
-                (!seen || (!h.o->Parent() ? t.localPosition.x == h.pos.x && t.localPosition.y == h.pos.y &&
-                                                t.localRotation == h.rot && t.localScale.x == h.scale.x &&
-                                                t.localScale.y == h.scale.y
-                                          : PoseOf(*h.o) == Pose{h.pos, h.rot, h.scale}))) {
-                ++k;
-                continue;
-            }
-            ColliderImpl* c = h.c;
-            world_.SyncCollider(*c);
-            // A changed layer moves the entry to another list: look at what took its place.
-            if (k < list.size() && list[k].c == c) ++k;
-        }
-    }
-}
-
-void PhysicsQueries::AllHot(std::vector<ColliderImpl*>& out) const {
-    for (const Hot& h : hot_) out.push_back(h.c);
 }
 
 bool PhysicsQueries::Accept(const ColliderImpl& c, LayerMask mask) const {
@@ -301,7 +222,7 @@ RaycastHit PhysicsQueries::Raycast(Vec2 origin, Vec2 direction, float distance, 
         }
         return out;
     }
-    SyncHot(mask);
+    world_.TakeMoves(mask);
     Index();
     Vec2 d = dl == 1 ? direction : direction / dl;
     float treeLen = ClipLength(origin, distance);
@@ -330,7 +251,7 @@ RaycastHit PhysicsQueries::Raycast(Vec2 origin, Vec2 direction, float distance, 
 
 int PhysicsQueries::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, LayerMask mask,
                                std::vector<RaycastHit>* out, RaycastHit* first) {
-    SyncHot(mask);
+    world_.TakeMoves(mask);
     if (out) out->clear();
     castHits_.clear();
     ++queryStamp_;
@@ -357,7 +278,7 @@ int PhysicsQueries::CircleCast(Vec2 origin, float radius, Vec2 direction, float 
 
 int PhysicsQueries::OverlapCircle(Vec2 center, float radius, LayerMask mask, std::vector<Collider*>* out,
                                   Collider** first) {
-    SyncHot(mask);
+    world_.TakeMoves(mask);
     if (out) out->clear();
     overlapHits_.clear();
     ++queryStamp_;
@@ -375,7 +296,7 @@ int PhysicsQueries::OverlapCircle(Vec2 center, float radius, LayerMask mask, std
 }
 
 int PhysicsQueries::OverlapBox(const Bounds& box, LayerMask mask, std::vector<Collider*>* out) {
-    SyncHot(mask);
+    world_.TakeMoves(mask);
     if (out) out->clear();
     overlapHits_.clear();
     ++queryStamp_;
@@ -411,7 +332,7 @@ int PhysicsQueries::OverlapBox(const Bounds& box, LayerMask mask, std::vector<Co
 }
 
 Collider* PhysicsQueries::OverlapPoint(Vec2 point, LayerMask mask) {
-    SyncHot(mask);
+    world_.TakeMoves(mask);
     overlapHits_.clear();
     ++queryStamp_;
     b2AABB box;
@@ -428,7 +349,7 @@ Collider* PhysicsQueries::OverlapPoint(Vec2 point, LayerMask mask) {
 void PhysicsQueries::Outlines(std::vector<Physics2D::DebugLine>& out, const Bounds* view,
                               const std::vector<ColliderImpl*>& colliders,
                               const std::vector<ColliderImpl*>& levelParts) {
-    SyncHot(LayerMask::All());
+    world_.TakeMoves(LayerMask::All());
     auto emit = [&](const b2Fixture* f) {
         const ColliderImpl* c = ImplOfFixture(f);
         Color color = c->kind == ShapeKind::Level ? Color{0.3f, 0.6f, 1, 1}
@@ -477,8 +398,6 @@ void PhysicsQueries::CoolQuiet(uint32_t step, std::vector<ColliderImpl*>& cooled
             Refile(c);
             continue;
         }
-        // Moved only through its setters for a while: the notices are enough for queries.
-        if (c.direct && step - direct_[c.directLayer][c.directIndex].since > kQuietSteps) Undirect(c);
         ++k;
     }
 }

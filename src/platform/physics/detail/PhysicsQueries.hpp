@@ -1,7 +1,7 @@
 #pragma once
 // Ray casts, circle casts and overlaps over the broadphase, with exact shape tests; results are
 // sorted by distance, then by collider creation, so that they never depend on tree order. Keeps
-// the colliders that moved lately ("hot"), by layer, to sync them before a query sees them.
+// the colliders that moved lately ("hot") in trees apart from those that rest.
 #include <box2d/box2d.h>
 
 #include <bit>
@@ -37,18 +37,13 @@ public:
     void Outlines(std::vector<Physics2D::DebugLine>& out, const Bounds* view,
                   const std::vector<ColliderImpl*>& colliders, const std::vector<ColliderImpl*>& levelParts);
 
-    // c moved or changed (or was made): check it at every step for the next few steps.
+    // c moved or changed (or was made): it counts as moving for the next few steps.
     void MarkHot(ColliderImpl& c);
     // c's synced layer changed: its proxies go to that layer's tree.
     void LayerChanged(ColliderImpl& c) { Refile(c); }
-    // c moved other than through its transform's setters (or was made), which no notice tells:
-    // also check it before every query on its layer for the next few steps.
-    void MarkDirect(ColliderImpl& c);
     void Cool(ColliderImpl& c);
     // Once a step: colliders that stood still long enough leave the hot list, into cooled.
     void CoolQuiet(uint32_t step, std::vector<ColliderImpl*>& cooled);
-    // Every hot collider, into out.
-    void AllHot(std::vector<ColliderImpl*>& out) const;
     // What queries and the trigger pass search: the level's fixtures in a grid (rebuilt when the
     // level changed), the others in trees of their own that follow their moves, by layer (as of
     // their last sync) and apart for those that moved lately and those that rest, so that a
@@ -67,7 +62,6 @@ public:
 
 private:
     void Index();
-    void SyncHot(LayerMask mask);
     float ClipLength(Vec2 origin, float length) const;
     bool Accept(const ColliderImpl& c, LayerMask mask) const;
 
@@ -97,21 +91,7 @@ private:
         uint32_t movedStep;
     };
     std::vector<Hot> hot_;
-    // What the check before a query reads: the object's transform against the pose it was synced
-    // at, held here so that the scan touches only the entries and the transforms.
-    struct Direct {
-        const SceneObject* o;
-        ColliderImpl* c;
-        Vec2 pos;
-        float rot;
-        Vec2 scale;
-        uint32_t since;
-    };
-    std::vector<Direct> direct_[32];  // by layer
-    uint32_t directLayers_ = 0;       // layers with entries
     uint32_t step_ = 0;
-
-    void Undirect(ColliderImpl& c);
 
     // Scratch kept between calls so that queries do not allocate.
     struct CastHit {
