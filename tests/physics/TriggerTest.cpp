@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "physics/PhysicsFixture.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 
 namespace ch::test {
 namespace {
@@ -174,6 +177,45 @@ TEST_F(TriggerTest, StaysGoWhereABehaviourHandlesThem) {
     EXPECT_FALSE(quiet.HearsTriggerStay());
     Listen(coin.Owner());
     EXPECT_EQ(StepEvents(2), (std::vector<std::string>{"coin stay player", "coin stay player"}));
+}
+
+// Sixty coins over each other, as a pile of pickups: each overlapping pair is kept once, however
+// the pairs that end are spread through the pair index, and a coin that comes back meets its
+// neighbours again.
+TEST_F(TriggerTest, APileOfTriggersKeepsEachOverlappingPairOnce) {
+    std::vector<CircleCollider*> coins;
+    for (int i = 0; i < 60; ++i)
+        coins.push_back(&Circle("coin" + std::to_string(i), {0.2f * (i % 10), 0.2f * (i / 10)}, 0.35f, kPickups, true));
+    auto near = [](Vec2 d, float reach) { return d.x * d.x + d.y * d.y < reach * reach; };
+    const Vec2 box{0.9f, 0.5f}, half{0.25f, 0.25f};
+    // Pairs of enabled coins, and of the player's box with them.
+    auto overlapping = [&](bool withPlayer) {
+        int n = 0;
+        for (size_t a = 0; a < coins.size(); ++a) {
+            if (!coins[a]->IsActiveAndEnabled()) continue;
+            const Vec2 pa = coins[a]->GetTransform().Position().xy();
+            for (size_t b = a + 1; b < coins.size(); ++b)
+                n += coins[b]->IsActiveAndEnabled() && near(pa - coins[b]->GetTransform().Position().xy(), 0.7f);
+            const Vec2 nearest{std::clamp(pa.x, box.x - half.x, box.x + half.x),
+                               std::clamp(pa.y, box.y - half.y, box.y + half.y)};
+            n += withPlayer && near(pa - nearest, 0.35f);
+        }
+        return n;
+    };
+    Step();
+    EXPECT_EQ(PhysicsWorld::Current().TriggerPairCount(), overlapping(false));
+    auto& player = Box("player", box, half * 2.f, kPlayer);
+    Listen(player.Owner());
+    Step();
+    for (int i = 0; i < 60; i += 7) coins[i]->Owner().SetActive(false);
+    for (int i = 3; i < 60; i += 11) coins[i]->GetTransform().Translate({5, 0, 0});
+    Step(2);
+    EXPECT_EQ(PhysicsWorld::Current().TriggerPairCount(), overlapping(true));
+    for (int i = 0; i < 60; i += 7) coins[i]->Owner().SetActive(true);
+    auto events = StepEvents();
+    EXPECT_EQ(PhysicsWorld::Current().TriggerPairCount(), overlapping(true));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "player enter coin35"), 1) << "under the player";
+    EXPECT_EQ(std::count(events.begin(), events.end(), "player enter coin14"), 0) << "moved out of its reach";
 }
 
 TEST_F(TriggerTest, NoEventsWhilePausedAndNoneBetweenIgnoredLayers) {

@@ -23,6 +23,7 @@ void ContactPairs::TriggerCandidate(ColliderImpl* m, const b2Fixture* f, int chi
     if (id < 0) {
         id = NewPair(m, d, true);
         pairs_[id].fresh = true;
+        freshTriggers_.push_back(id);
     }
     pairs_[id].seen = step;
 }
@@ -34,19 +35,67 @@ constexpr size_t kPairsKept = 256;  // room made at once: most levels never star
 ContactPairs::ContactPairs(const PhysicsWorld& world) : world_(world) {
     pairs_.reserve(kPairsKept);
     freePairs_.reserve(kPairsKept);
-    triggerPairs_.reserve(kPairsKept);
     contactPairs_.reserve(kPairsKept);
+    freshTriggers_.reserve(kPairsKept);
     events_.reserve(3 * kPairsKept);
+    index_.assign(4 * kPairsKept, -1);
 }
 
-int ContactPairs::FindPair(ColliderImpl* a, ColliderImpl* b, bool trigger) const {
-    const ColliderImpl* from = a->pairCount <= b->pairCount ? a : b;
-    const ColliderImpl* to = from == a ? b : a;
-    for (int id = from->firstPair; id >= 0; id = pairs_[id].next[Side(id, from)]) {
+uint64_t ContactPairs::KeyOf(uint32_t serialA, uint32_t serialB, bool trigger) {
+    if (serialB < serialA) std::swap(serialA, serialB);
+    uint64_t k = (uint64_t{serialA} << 32 | serialB) ^ (trigger ? 0x9e3779b97f4a7c15ull : 0);
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdull;
+    k ^= k >> 33;
+    return k;
+}
+
+size_t ContactPairs::SlotOf(uint64_t key) const { return static_cast<size_t>(key) & (index_.size() - 1); }
+
+int ContactPairs::FindPair(const ColliderImpl* a, const ColliderImpl* b, bool trigger) const {
+    const size_t mask = index_.size() - 1;
+    for (size_t s = SlotOf(KeyOf(a->serial, b->serial, trigger));; s = (s + 1) & mask) {
+        const int id = index_[s];
+        if (id < 0) return -1;
         const Pair& p = pairs_[id];
-        if (p.trigger == trigger && (p.a == to || p.b == to)) return id;
+        if (p.trigger == trigger && ((p.a == a && p.b == b) || (p.a == b && p.b == a))) return id;
     }
-    return -1;
+}
+
+void ContactPairs::IndexPair(int id) {
+    if (2 * (indexed_ + 1) > index_.size()) {
+        // Kept at most half full, so that a probe ends soon.
+        std::vector<int> old(index_.size() * 2, -1);
+        old.swap(index_);
+        indexed_ = 0;
+        for (int o : old)
+            if (o >= 0) IndexPair(o);
+    }
+    const Pair& p = pairs_[id];
+    const size_t mask = index_.size() - 1;
+    size_t s = SlotOf(KeyOf(p.a->serial, p.b->serial, p.trigger));
+    while (index_[s] >= 0) s = (s + 1) & mask;
+    index_[s] = id;
+    ++indexed_;
+}
+
+void ContactPairs::UnindexPair(int id) {
+    const Pair& p = pairs_[id];
+    const size_t mask = index_.size() - 1;
+    size_t s = SlotOf(KeyOf(p.a->serial, p.b->serial, p.trigger));
+    while (index_[s] != id) s = (s + 1) & mask;
+    // Shift back what follows in the run, so that no probe stops at the hole.
+    for (size_t next = (s + 1) & mask; index_[next] >= 0; next = (next + 1) & mask) {
+        const Pair& q = pairs_[index_[next]];
+        const size_t home = SlotOf(KeyOf(q.a->serial, q.b->serial, q.trigger));
+        // q may fill the hole when its home is not in (s, next].
+        if (((next - home) & mask) >= ((next - s) & mask)) {
+            index_[s] = index_[next];
+            s = next;
+        }
+    }
+    index_[s] = -1;
+    --indexed_;
 }
 
 void ContactPairs::Link(int id, ColliderImpl* c) {
@@ -56,7 +105,6 @@ void ContactPairs::Link(int id, ColliderImpl* c) {
     p.next[side] = c->firstPair;
     if (c->firstPair >= 0) pairs_[c->firstPair].prev[Side(c->firstPair, c)] = id;
     c->firstPair = id;
-    ++c->pairCount;
 }
 
 void ContactPairs::Unlink(int id, ColliderImpl* c) {
@@ -67,7 +115,6 @@ void ContactPairs::Unlink(int id, ColliderImpl* c) {
     else
         c->firstPair = p.next[side];
     if (p.next[side] >= 0) pairs_[p.next[side]].prev[Side(p.next[side], c)] = p.prev[side];
-    --c->pairCount;
 }
 
 int ContactPairs::NewPair(ColliderImpl* a, ColliderImpl* b, bool trigger) {
@@ -85,30 +132,38 @@ int ContactPairs::NewPair(ColliderImpl* a, ColliderImpl* b, bool trigger) {
     }
     Pair& p = pairs_[id];
     uint32_t generation = p.generation + 1;
-    auto& list = trigger ? triggerPairs_ : contactPairs_;
     p = Pair{};
     p.a = a;
     p.b = b;
     p.generation = generation;
     p.trigger = trigger;
     p.live = true;
-    p.listIndex = list.size();
-    list.push_back(id);
+    if (trigger) {
+        ++triggerPairCount_;
+    } else {
+        p.listIndex = contactPairs_.size();
+        contactPairs_.push_back(id);
+    }
     Link(id, a);
     Link(id, b);
+    IndexPair(id);
     return id;
 }
 
 void ContactPairs::FreePair(int id) {
     Pair& p = pairs_[id];
+    UnindexPair(id);
     p.live = false;
     Unlink(id, p.a);
     Unlink(id, p.b);
-    auto& list = p.trigger ? triggerPairs_ : contactPairs_;
-    size_t k = p.listIndex;
-    list[k] = list.back();
-    pairs_[list[k]].listIndex = k;
-    list.pop_back();
+    if (p.trigger) {
+        --triggerPairCount_;
+    } else {
+        size_t k = p.listIndex;
+        contactPairs_[k] = contactPairs_.back();
+        pairs_[contactPairs_[k]].listIndex = k;
+        contactPairs_.pop_back();
+    }
     freePairs_.push_back(id);
 }
 
@@ -123,18 +178,24 @@ void ContactPairs::EndPairs(ColliderImpl& c) {
     if (!dispatching_) SortEvents(from);
 }
 
-bool ContactPairs::StayHeard(const Pair& p) const {
+bool ContactPairs::HearsStay(const ColliderImpl& c) {
     auto hears = [](const SceneObject& o) {
         for (auto& b : o.Behaviours())
             if (b->HearsTriggerStay()) return true;
         return false;
     };
-    for (const ColliderImpl* c : {p.a, p.b}) {
-        if (hears(c->collider->Owner())) return true;
-        if (c->attached && &c->attached->rb->Owner() != &c->collider->Owner() && hears(c->attached->rb->Owner()))
-            return true;
+    if (hears(c.collider->Owner())) return true;
+    return c.attached && &c.attached->rb->Owner() != &c.collider->Owner() && hears(c.attached->rb->Owner());
+}
+
+void ContactPairs::QueueStays(const ColliderImpl& c, uint32_t step) {
+    if (c.firstPair < 0 || !HearsStay(c)) return;
+    for (int id = c.firstPair; id >= 0; id = pairs_[id].next[Side(id, &c)]) {
+        Pair& p = pairs_[id];
+        if (!p.trigger || p.stayStep == step) continue;
+        p.stayStep = step;
+        PushEvent(EventKind::Stay, id);
     }
-    return false;
 }
 
 void ContactPairs::PushEvent(EventKind kind, int id) {
@@ -178,8 +239,10 @@ void ContactPairs::ContactPass(b2World& b2, uint32_t step) {
     }
 }
 
-void ContactPairs::TriggerPass(PhysicsQueries& index, const std::vector<ColliderImpl*>& changed, uint32_t step) {
-    for (ColliderImpl* c : changed) c->movedStep = step;
+void ContactPairs::TriggerPass(PhysicsQueries& index, const std::vector<ColliderImpl*>& changed,
+                               const std::vector<ColliderImpl*>& colliders,
+                               const std::vector<ColliderImpl*>& levelParts, uint32_t step) {
+    freshTriggers_.clear();
     for (ColliderImpl* m : changed) {
         if (!m->active || m->kind == ShapeKind::Level) continue;
         for (const b2Fixture* f : m->fixtures)
@@ -189,25 +252,25 @@ void ContactPairs::TriggerPass(PhysicsQueries& index, const std::vector<Collider
                                       TriggerCandidate(m, f, child, d, df, dchild, step);
                                   });
     }
-    for (size_t k = 0; k < triggerPairs_.size();) {
-        int id = triggerPairs_[k];
-        Pair& p = pairs_[id];
-        if (p.seen != step) {
-            if (p.a->movedStep == step || p.b->movedStep == step) {
-                PushEvent(EventKind::Exit, id);
-                FreePair(id);  // the last pair moved into slot k
-                continue;
-            }
-            p.seen = step;  // neither moved: still overlapping
+    // A pair of a collider that moved and was not found again is over; where neither side moved
+    // it goes on.
+    for (ColliderImpl* m : changed) {
+        for (int id = m->firstPair, next; id >= 0; id = next) {
+            const Pair& p = pairs_[id];
+            next = p.next[Side(id, m)];
+            if (!p.trigger || p.seen == step) continue;
+            PushEvent(EventKind::Exit, id);
+            FreePair(id);
         }
-        if (p.fresh) {
-            PushEvent(EventKind::Enter, id);
-            p.fresh = false;
-        }
-        // A stay that no behaviour would hear is not sent (most pairs: a trigger on the ground).
-        if (StayHeard(p)) PushEvent(EventKind::Stay, id);
-        ++k;
     }
+    for (int id : freshTriggers_) {
+        Pair& p = pairs_[id];
+        PushEvent(EventKind::Enter, id);
+        p.fresh = false;
+    }
+    // A stay that no behaviour would hear is not sent (most pairs: a trigger on the ground).
+    for (const ColliderImpl* c : colliders) QueueStays(*c, step);
+    for (const ColliderImpl* c : levelParts) QueueStays(*c, step);
 }
 
 void ContactPairs::Dispatch() {

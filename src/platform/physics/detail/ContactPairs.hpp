@@ -1,7 +1,8 @@
 #pragma once
 // Which colliders touch: solid contacts (from Box2D's contact list) and trigger overlaps (our own
 // exact pass over colliders that moved), each a pair with its enter, stay and exit events, and the
-// dispatch of those events to the behaviours of both objects.
+// dispatch of those events to the behaviours of both objects. A step's cost grows with the pairs of
+// what moved and of what hears stays, not with every pair waiting.
 #include <box2d/box2d.h>
 
 #include <cstdint>
@@ -27,15 +28,18 @@ public:
     // Pairs that Box2D reports touching in this step.
     void ContactPass(b2World& b2, uint32_t step);
     // Overlaps of the colliders that moved or changed since the last pass (changed); pairs of
-    // colliders that both stood still go on as they were.
-    void TriggerPass(PhysicsQueries& index, const std::vector<ColliderImpl*>& changed, uint32_t step);
+    // colliders that both stood still go on as they were. colliders and levelParts: all active
+    // ones, for the stays.
+    void TriggerPass(PhysicsQueries& index, const std::vector<ColliderImpl*>& changed,
+                     const std::vector<ColliderImpl*>& colliders, const std::vector<ColliderImpl*>& levelParts,
+                     uint32_t step);
     // c goes away: the other side of each of its pairs hears the exit.
     void EndPairs(ColliderImpl& c);
     // Events of the step in a fixed order (contacts first; exits, enters, stays; by serial).
     void SortEvents() { SortEvents(0); }
     // Delivers queued events; handlers may queue more, which are delivered in the same call.
     void Dispatch();
-    int TriggerPairCount() const { return static_cast<int>(triggerPairs_.size()); }
+    int TriggerPairCount() const { return triggerPairCount_; }
 
 private:
     // Whether the moved collider m's fixture f (child) and the candidate d's fixture start or
@@ -49,13 +53,14 @@ private:
         ColliderImpl* b = nullptr;
         int next[2] = {-1, -1};
         int prev[2] = {-1, -1};
-        uint32_t seen = 0;  // last step it was found touching
+        uint32_t seen = 0;      // last step it was found touching (a trigger pair: by a side that moved)
+        uint32_t stayStep = 0;  // last step its stay was queued
         uint32_t generation = 0;
         bool trigger = true;
         bool fresh = false;    // found this step for the first time
         bool entered = false;  // its enter went out
         bool live = false;
-        size_t listIndex = 0;
+        size_t listIndex = 0;  // in contactPairs_
     };
     enum class EventKind : uint8_t { Exit, Enter, Stay };
     struct Event {
@@ -68,13 +73,19 @@ private:
         Ref<SceneObject> bodyA, bodyB;  // objects of parent bodies carrying a or b
     };
 
-    int FindPair(ColliderImpl* a, ColliderImpl* b, bool trigger) const;
+    int FindPair(const ColliderImpl* a, const ColliderImpl* b, bool trigger) const;
     int Side(int id, const ColliderImpl* c) const { return pairs_[id].a == c ? 0 : 1; }
     void Link(int id, ColliderImpl* c);
     void Unlink(int id, ColliderImpl* c);
     void SortEvents(size_t from);
-    // Whether a behaviour of either side (or of a body carrying it) may handle OnTriggerStay.
-    bool StayHeard(const Pair& p) const;
+    // Whether a behaviour of c's object (or of a body carrying it) may handle OnTriggerStay.
+    static bool HearsStay(const ColliderImpl& c);
+    void QueueStays(const ColliderImpl& c, uint32_t step);
+    // The pairs by their two colliders' serials and kind: open addressing over pair ids (-1: empty).
+    static uint64_t KeyOf(uint32_t serialA, uint32_t serialB, bool trigger);
+    size_t SlotOf(uint64_t key) const;
+    void IndexPair(int id);
+    void UnindexPair(int id);
     int NewPair(ColliderImpl* a, ColliderImpl* b, bool trigger);
     void FreePair(int id);
     void PushEvent(EventKind kind, int pair);
@@ -86,8 +97,11 @@ private:
     const PhysicsWorld& world_;
     std::vector<Pair> pairs_;
     std::vector<int> freePairs_;
-    std::vector<int> triggerPairs_;
+    std::vector<int> index_;
+    size_t indexed_ = 0;
+    int triggerPairCount_ = 0;
     std::vector<int> contactPairs_;
+    std::vector<int> freshTriggers_;  // trigger pairs found in this pass
     std::vector<Event> events_;
     bool dispatching_ = false;
     // Scratch kept between steps so that they do not allocate.

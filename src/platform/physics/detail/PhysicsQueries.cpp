@@ -71,11 +71,15 @@ struct ShapeQuery {
             rh.fraction = len > 0 ? h.t / len : 0;
             if (!seen) {
                 c->queryStamp = w->queryStamp_;
-                c->queryIndex = static_cast<uint32_t>(w->castHits_.size());
                 w->castHits_.push_back({c, rh});
-            } else if (rh.distance < w->castHits_[c->queryIndex].hit.distance) {
-                w->castHits_[c->queryIndex].hit = rh;
+                return;
             }
+            // Another piece of it was hit already (a level's tiles): the nearer counts.
+            for (auto& kept : w->castHits_)
+                if (kept.c == c) {
+                    if (rh.distance < kept.hit.distance) kept.hit = rh;
+                    break;
+                }
             return;
         }
         if (seen) return;
