@@ -18,6 +18,7 @@
 // destroy objects, their own included: an event under way still reaches both sides, but a pair
 // that ended, or whose object is being destroyed, is reported no further. Solid colliders
 // touching with at least one dynamic body report OnCollisionEnter/Exit.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ class RigidBody;
 namespace physics {
 struct ColliderImpl;
 }
+
+// What a collider's shape is, for the physics layer to build and measure it.
+enum class ShapeKind : uint8_t { None, Box, Circle, Polygon, Edge, Level };
 
 class Collider : public Behaviour {
 public:
@@ -54,29 +58,34 @@ public:
 
     // Engine only: the shape changed (size, radius, points); rebuild it.
     void MarkDirty();
+    virtual ShapeKind Kind() const { return ShapeKind::None; }
     std::unique_ptr<physics::ColliderImpl> impl;  // physics-private state, made when first enabled
 };
 
 class BoxCollider final : public Collider {
 public:
     Vec2 size{1, 1};
+    ShapeKind Kind() const override { return ShapeKind::Box; }
 };
 
 class CircleCollider final : public Collider {
 public:
     float radius = 0.5f;
+    ShapeKind Kind() const override { return ShapeKind::Circle; }
 };
 
 // A convex or concave closed polygon, in local coordinates (split into convex pieces inside).
 class PolygonCollider final : public Collider {
 public:
     std::vector<Vec2> points;
+    ShapeKind Kind() const override { return ShapeKind::Polygon; }
 };
 
 // An open chain of segments, in local coordinates.
 class EdgeCollider final : public Collider {
 public:
     std::vector<Vec2> points;
+    ShapeKind Kind() const override { return ShapeKind::Edge; }
 };
 
 }  // namespace ch

@@ -43,6 +43,7 @@ class LevelPartCollider final : public Collider {
 public:
     Ref<LevelCollider> level;
     std::vector<int> shapeIndices;  // into level->shapes
+    ShapeKind Kind() const override { return ShapeKind::Level; }
 };
 
 }  // namespace ch

@@ -83,7 +83,7 @@ ColliderImpl& PhysicsWorld::ImplOf(Collider& c) {
         c.impl = std::make_unique<ColliderImpl>();
         c.impl->collider = &c;
         c.impl->serial = ++nextSerial_;
-        c.impl->kind = KindOf(c);
+        c.impl->kind = c.Kind();
     }
     return *c.impl;
 }
@@ -283,7 +283,7 @@ Bounds PhysicsWorld::BoundsOf(const Collider& c) {
             return i.bounds;
         }
     }
-    return ComputeBounds(c, c.impl ? c.impl->kind : KindOf(c));
+    return ComputeBounds(c, c.impl ? c.impl->kind : c.Kind());
 }
 
 RigidBody* PhysicsWorld::AttachedBody(const Collider& c) {

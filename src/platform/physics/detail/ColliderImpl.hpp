@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "platform/core/Math.hpp"
+#include "platform/physics/Collider.hpp"
 
 namespace ch {
-
-class Collider;
-
 namespace physics {
 
 struct BodyImpl;
@@ -24,8 +22,6 @@ struct Pose {
     Vec2 scale{1, 1};
     bool operator==(const Pose&) const = default;
 };
-
-enum class ShapeKind : uint8_t { None, Box, Circle, Polygon, Edge, Level };
 
 struct ColliderImpl {
     Collider* collider = nullptr;

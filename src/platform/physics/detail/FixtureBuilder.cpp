@@ -29,15 +29,6 @@ bool Near(const Pose& a, const Pose& b) {
            n(a.scale.y, b.scale.y);
 }
 
-ShapeKind KindOf(const Collider& c) {
-    if (dynamic_cast<const BoxCollider*>(&c)) return ShapeKind::Box;
-    if (dynamic_cast<const CircleCollider*>(&c)) return ShapeKind::Circle;
-    if (dynamic_cast<const PolygonCollider*>(&c)) return ShapeKind::Polygon;
-    if (dynamic_cast<const EdgeCollider*>(&c)) return ShapeKind::Edge;
-    if (dynamic_cast<const LevelPartCollider*>(&c)) return ShapeKind::Level;
-    return ShapeKind::None;
-}
-
 std::string Describe(const Collider& c) { return c.TypeName() + " on '" + c.Owner().Path() + "'"; }
 
 void ReadShape(ColliderImpl& i) {

@@ -21,7 +21,6 @@ inline constexpr float kMinSize = b2_linearSlop;  // smaller shapes break the so
 Pose PoseOf(const SceneObject& o);
 // Equal within rounding, so that a body's own motion does not rebuild its riders' fixtures.
 bool Near(const Pose& a, const Pose& b);
-ShapeKind KindOf(const Collider& c);
 std::string Describe(const Collider& c);  // "BoxCollider on 'Level/Crate'"
 
 // The collider's fields into i (offset, trigger, layer, size, radius, points).
