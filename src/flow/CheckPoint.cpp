@@ -8,9 +8,13 @@ namespace ch {
 
 CH_REGISTER(CheckPoint) {}
 
-void CheckPoint::SpawnPlayer(Player& player) {
+void CheckPoint::PlacePlayer(Player& player) {
     Vec3 p = GetTransform().Position();
     player.RespawnAt({p.x, p.y});
+}
+
+void CheckPoint::SpawnPlayer(Player& player) {
+    PlacePlayer(player);
     for (auto& ref : listListener)
         if (auto* l = dynamic_cast<IPlayerRespawnListener*>(ref.Get()))
             l->OnPlayerRespawnInThisCheckPoint(*this, player);

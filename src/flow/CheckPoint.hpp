@@ -15,7 +15,10 @@ public:
     // Behaviours only, so handles catch a listener destroyed since it was assigned.
     std::vector<Ref<Behaviour>> listListener;
 
+    // The player to this checkpoint, and its listeners reset (a return after a death).
     void SpawnPlayer(Player& player);
+    // The player to this checkpoint alone (the level's start, where nothing needs a reset).
+    void PlacePlayer(Player& player);
     void AssignOnjectToCheckPoint(IPlayerRespawnListener& listener);
     // The player passed it: its flag goes up (the trigger "raise" of its Animator, when it has one).
     void Raise();

@@ -83,8 +83,10 @@ void LevelManager::OnDestroy() {
 Routine LevelManager::BeginGame(float time) {
     co_await Wait(time);
     if (_currentCheckpointIndex == -1) co_return;
+    // Everything is as loaded but for what the player met before this, which stays as it is: a
+    // pickup taken on the way down is not brought back to be taken twice.
     CheckPoint* cp = _checkpoints[_currentCheckpointIndex].Get();
-    if (cp && Player()) cp->SpawnPlayer(*Player());
+    if (cp && Player()) cp->PlacePlayer(*Player());
 }
 
 void LevelManager::OnUpdate() {

@@ -79,6 +79,56 @@ TEST_F(PickupRun, CoinsAreTakenOnceAndOnlyThoseOfTheCheckpointComeBack) {
     EXPECT_EQ(last["game"]["point"], 4 * 25 + 5 + 100);
 }
 
+struct StartCoin {
+    const char* name;
+    double playerX, playerY;  // map pixels; the start checkpoint stands at (64, 288)
+    double coinX, coinY;
+};
+
+class PickupAtStart : public PickupRun, public ::testing::WithParamInterface<StartCoin> {};
+
+// One more coin by the start checkpoint: taken once, and counted, before the player is placed at
+// the checkpoint and after.
+TEST_P(PickupAtStart, IsTakenOnceAndCounted) {
+    const StartCoin& c = GetParam();
+    Json map = PortableMap(kMap);
+    for (auto& layer : map["layers"]) {
+        if (layer["type"] != "objectgroup") continue;
+        Json probe;
+        for (auto& o : layer["objects"]) {
+            if (o["type"] == "Player") o["x"] = c.playerX, o["y"] = c.playerY;
+            if (o["type"] == "Coin" && probe.is_null()) probe = o;
+        }
+        probe["id"] = 1000;
+        probe["name"] = "Probe";
+        probe["x"] = c.coinX;
+        probe["y"] = c.coinY;
+        layer["objects"].push_back(probe);
+    }
+    ASSERT_EQ(Run("--map " + dir.Write("start.tmj", map.dump(1)), 30, "", true, "--objects"), 0) << RunLog();
+    auto trace = Trace();
+    ASSERT_EQ(trace.size(), 30u);
+    int sounds = 0, changes = 0;
+    bool was = true;
+    for (const Json& frame : trace) {
+        for (auto& clip : frame["sfx"]) sounds += clip == "coin";
+        const Json* probe = Object(frame, "Probe", c.coinX / 32);
+        ASSERT_NE(probe, nullptr);
+        bool is = (*probe)["active"];
+        changes += is != was;
+        was = is;
+    }
+    EXPECT_EQ(changes, 1) << "out once, never back";
+    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(trace.back()["game"]["coin"], 1);
+    EXPECT_EQ(trace.back()["game"]["point"], 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Coins, PickupAtStart,
+                         ::testing::Values(StartCoin{"InThePlayersBoxFromTheFirstFrame", 64, 288, 64, 272},
+                                           StartCoin{"UnderThePlayersFirstDropAndAtTheCheckpoint", 48, 242, 64, 256}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PickupRun, ACoinBlockThrowsOutOneCoinAndThenNothing) {
     ASSERT_EQ(Run("--map " + kMap, 420, "150 down Space\n170 up Space\n300 down Space\n320 up Space\n", true,
                   "--objects --seed 3"),

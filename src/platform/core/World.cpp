@@ -173,6 +173,8 @@ void World::RunLateUpdates(LateOrder order) {
 void World::Step() {
     Time::BeginFrame();
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->BeginFrame();
+    // What waits for its start (a scene just loaded) starts before physics can tell it of a touch.
+    DrainStarts();
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->PhysicsStep();
 
     if (Time::DeltaTime() != lastStep_) {
