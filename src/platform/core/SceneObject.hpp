@@ -80,12 +80,6 @@ public:
             if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
         for (auto* c : children_) c->GetAllInChildren<T>(out, includeInactive);
     }
-    template <class T>
-    T* GetInParent() const {
-        for (const SceneObject* o = this; o; o = o->parent_)
-            if (auto* t = o->Get<T>()) return t;
-        return nullptr;
-    }
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
 
     // Calls the operation registered under this name on every behaviour of this object that has it.
@@ -94,11 +88,9 @@ public:
 
     // Kept alive across scene loads (a root object only; children go with their root).
     void KeepAcrossLoads();
-    bool KeptAcrossLoads() const { return keepAcrossLoads_; }
 
     // Stable within a run for the same creation order; for templates see Template::InstanceId.
     int InstanceId() const { return instanceId_; }
-    void SetInstanceId(int id) { instanceId_ = id; }
 
     bool IsDestroyed() const { return destroyed_; }
 

@@ -102,11 +102,6 @@ public:
         moduleOrder_.push_back(&ref);
         return ref;
     }
-    template <class M>
-    M* FindModule() const {
-        auto it = modules_.find(std::type_index(typeid(M)));
-        return it == modules_.end() ? nullptr : static_cast<M*>(it->second.get());
-    }
 
     // Scheduler; used through Behaviour.
     int StartRoutine(Behaviour& owner, Routine routine);
@@ -119,7 +114,6 @@ public:
 
     // While on, every running behaviour's OnDrawGizmos is called each frame (the debug view).
     void ShowGizmos(bool on) { gizmos_ = on; }
-    bool GizmosShown() const { return gizmos_; }
 
     // Whether b's turn in the current frame's update pass is still to come.
     bool UpdateTurnAhead(const Behaviour& b) const;
