@@ -15,6 +15,8 @@ namespace ch {
 
 class Behaviour;
 class World;
+template <class T>
+unsigned char HooksOf();  // Behaviour.hpp
 
 class SceneObject final : public Object {
 public:
@@ -46,7 +48,7 @@ public:
     T& AddBehaviour(Args&&... args) {
         auto b = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *b;
-        Attach(std::move(b));
+        Attach(std::move(b), HooksOf<T>());
         return ref;
     }
     Behaviour* AddBehaviourByName(std::string_view typeName);  // through the type registry; null if unknown
@@ -105,7 +107,7 @@ public:
 private:
     friend class World;
     friend class Behaviour;
-    void Attach(std::unique_ptr<Behaviour> b);
+    void Attach(std::unique_ptr<Behaviour> b, unsigned char hooks);
     void UpdateActiveInHierarchy(bool parentActive);
     void NoteWatchedMove();
 

@@ -83,7 +83,6 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 
 void World::Register(Behaviour& b) {
     b.order_ = ++nextOrder_;
-    b.listed_ = true;
     behaviours_.push_back(&b);
     if (!typeLists_.empty()) {
         auto [it, made] = listsOfType_.try_emplace(&typeid(b));
@@ -93,13 +92,54 @@ void World::Register(Behaviour& b) {
         for (TypeList* t : it->second) t->list.push_back(&b);
     }
     b.lateOrder_ = b.LateUpdateOrder();
-    if (b.lateOrder_ != LateOrder::Move) lateGroups_ = true;
-    updaters_.push_back(&b);
-    lateUpdaters_.push_back(&b);
+    if (b.lateOrder_ != LateOrder::Move && (b.hooks_ & Behaviour::kHookLateUpdate)) lateGroups_ = true;
     if (building_ > 0)
         awakeQueue_.push_back(&b);
     else
         Awaken(b);
+}
+
+void World::RunList::Insert(Behaviour* b) {
+    auto it = std::lower_bound(list.begin(), list.end(), b->order_,
+                               [](const Behaviour* x, uint64_t o) { return x->order_ < o; });
+    auto i = it - list.begin();
+    list.insert(it, b);
+    if (walking && i <= end) {
+        ++end;
+        if (i <= at) ++at;  // the pass goes on after the behaviour running now
+    }
+}
+
+void World::RunList::Remove(Behaviour* b) {
+    auto it = std::lower_bound(list.begin(), list.end(), b->order_,
+                               [](const Behaviour* x, uint64_t o) { return x->order_ < o; });
+    if (it == list.end() || *it != b) return;
+    auto i = it - list.begin();
+    list.erase(it);
+    if (walking) {
+        if (i < end) --end;
+        if (i <= at) --at;
+    }
+}
+
+void World::Relist(Behaviour& b) {
+    bool live = b.on_ && !b.finalized_;
+    bool update = live && (b.hooks_ & Behaviour::kHookUpdate) && !b.suspended_;
+    if (update && !b.listed_) {
+        updaters_.Insert(&b);
+        b.listed_ = true;
+    } else if (!update && b.listed_ && !b.suspended_) {  // a suspended one leaves after the frame
+        updaters_.Remove(&b);
+        b.listed_ = false;
+    }
+    bool late = live && (b.hooks_ & Behaviour::kHookLateUpdate);
+    if (late != b.lateListed_) {
+        if (late)
+            lateUpdaters_.Insert(&b);
+        else
+            lateUpdaters_.Remove(&b);
+        b.lateListed_ = late;
+    }
 }
 
 void World::Awaken(Behaviour& b) {
@@ -108,6 +148,7 @@ void World::Awaken(Behaviour& b) {
     b.OnCreate();
     if (b.destroyed_ || !b.enabled_ || !b.owner_->ActiveInHierarchy() || b.on_) return;
     b.on_ = true;
+    Relist(b);
     b.OnEnable();
     if (!b.started_ && !b.startQueued_) {
         b.startQueued_ = true;
@@ -134,6 +175,7 @@ void World::NotifyActivation(SceneObject& obj, bool nowActive) {
             }
             if (b->enabled_ && !b->on_ && obj.ActiveInHierarchy()) {
                 b->on_ = true;
+                Relist(*b);
                 b->OnEnable();
                 if (!b->started_ && !b->startQueued_) {
                     b->startQueued_ = true;
@@ -142,6 +184,7 @@ void World::NotifyActivation(SceneObject& obj, bool nowActive) {
             }
         } else if (b->on_) {
             b->on_ = false;
+            Relist(*b);
             b->OnDisable();
             StopRoutines(*b);
         } else {
@@ -164,10 +207,13 @@ void World::DrainStarts() {
 }
 
 void World::RunLateUpdates(LateOrder order) {
-    for (size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
-        Behaviour* b = lateUpdaters_[i];
+    RunList& r = lateUpdaters_;
+    r.walking = true;
+    for (r.at = 0, r.end = static_cast<std::ptrdiff_t>(r.list.size()); r.at < r.end; ++r.at) {
+        Behaviour* b = r.list[static_cast<size_t>(r.at)];
         if (b->lateOrder_ == order && b->on_ && b->started_ && !b->destroyed_) b->OnLateUpdate();
     }
+    r.walking = false;
 }
 
 void World::Step() {
@@ -184,10 +230,14 @@ void World::Step() {
 
     DrainStarts();
     pass_ = Pass::Update;
-    for (updateAt_ = 0, updateEnd_ = updaters_.size(); updateAt_ < updateEnd_; ++updateAt_) {
-        Behaviour* b = updaters_[updateAt_];
+    RunList& r = updaters_;
+    r.walking = true;
+    for (r.at = 0, r.end = static_cast<std::ptrdiff_t>(r.list.size()); r.at < r.end; ++r.at) {
+        Behaviour* b = r.list[static_cast<size_t>(r.at)];
+        updateOrder_ = b->order_;
         if (b->on_ && b->started_ && !b->destroyed_ && !b->suspended_) b->OnUpdate();
     }
+    r.walking = false;
     pass_ = Pass::After;
     RunScheduler();
 
@@ -198,12 +248,10 @@ void World::Step() {
     }
     if (pruneUpdaters_) {
         pruneUpdaters_ = false;
-        std::erase_if(updaters_, [](Behaviour* b) {
-            bool out = b->noUpdate_ || b->suspended_;
-            if (out) b->listed_ = false;
-            return out;
+        std::erase_if(updaters_.list, [](Behaviour* b) {
+            if (b->suspended_) b->listed_ = false;
+            return b->suspended_;
         });
-        std::erase_if(lateUpdaters_, [](Behaviour* b) { return b->noLateUpdate_; });
     }
     if (gizmos_)
         for (size_t i = 0; i < behaviours_.size(); ++i) {
@@ -225,7 +273,7 @@ void World::Step() {
 }
 
 void World::Suspend(Behaviour& b) {
-    if (b.suspended_ || b.noUpdate_ || b.finalized_) return;
+    if (b.suspended_ || !(b.hooks_ & Behaviour::kHookUpdate) || b.finalized_) return;
     b.suspended_ = true;
     suspended_.push_back(&b);
     pruneUpdaters_ = true;  // taken out of the list after this frame's passes
@@ -233,9 +281,7 @@ void World::Suspend(Behaviour& b) {
 
 bool World::UpdateTurnAhead(const Behaviour& b) const {
     if (pass_ != Pass::Update) return pass_ == Pass::Before;
-    auto at = std::lower_bound(updaters_.begin(), updaters_.end(), b.order_,
-                               [](const Behaviour* x, uint64_t o) { return x->order_ < o; });
-    return static_cast<size_t>(at - updaters_.begin()) > updateAt_;
+    return b.order_ > updateOrder_;
 }
 
 bool World::Resume(Behaviour& b) {
@@ -243,17 +289,7 @@ bool World::Resume(Behaviour& b) {
     if (!b.suspended_) return ahead;
     b.suspended_ = false;
     std::erase(suspended_, &b);
-    if (!b.listed_) {
-        auto at = std::lower_bound(updaters_.begin(), updaters_.end(), b.order_,
-                                   [](const Behaviour* x, uint64_t o) { return x->order_ < o; });
-        size_t i = static_cast<size_t>(at - updaters_.begin());
-        updaters_.insert(at, &b);
-        b.listed_ = true;
-        if (pass_ == Pass::Update && i <= updateEnd_) {
-            ++updateEnd_;
-            if (i <= updateAt_) ++updateAt_;  // the pass goes on after the behaviour running now
-        }
-    }
+    Relist(b);
     return ahead;
 }
 
@@ -383,7 +419,7 @@ void World::RemoveDestroyed() {
         for (auto* b : behs) {
             if (b->finalized_) continue;
             if (b->on_) {
-                b->on_ = false;
+                b->on_ = false;  // out of the update lists below, all at once
                 b->OnDisable();
             }
         }
@@ -410,9 +446,14 @@ void World::RemoveDestroyed() {
             }
             for (auto& [t, bs] : from) EraseInOrder(t->list, bs, byOrder);
         }
-        EraseInOrder(updaters_, gone, byOrder);
+        for (RunList* r : {&updaters_, &lateUpdaters_}) {
+            if (r->walking)  // removed in the middle of a pass (DestroyImmediate): keep its place
+                for (auto* g : gone) r->Remove(g);
+            else
+                EraseInOrder(r->list, gone, byOrder);
+        }
+        for (auto* b : gone) b->listed_ = b->lateListed_ = false;
         if (!suspended_.empty()) std::erase_if(suspended_, [](Behaviour* b) { return b->finalized_; });
-        EraseInOrder(lateUpdaters_, gone, byOrder);
         std::erase_if(startQueue_, [](Behaviour* b) { return b->finalized_; });
         std::erase_if(awakeQueue_, [](Behaviour* b) { return b->finalized_; });
         for (auto* o : objs) o->finalized_ = true;

@@ -117,6 +117,9 @@ public:
 
     // Whether b's turn in the current frame's update pass is still to come.
     bool UpdateTurnAhead(const Behaviour& b) const;
+    // How many behaviours the frame's update and late-update passes walk.
+    size_t UpdateListSize() const { return updaters_.list.size(); }
+    size_t LateUpdateListSize() const { return lateUpdaters_.list.size(); }
 
     int NextInstanceId() { return --nextInstanceId_; }
 
@@ -163,6 +166,8 @@ private:
     }
 
     void Register(Behaviour& b);
+    // Puts b in the update lists it belongs in now, or takes it out, after on_ or suspended_ changed.
+    void Relist(Behaviour& b);
     void Suspend(Behaviour& b);
     bool Resume(Behaviour& b);
     void Awaken(Behaviour& b);
@@ -179,14 +184,23 @@ private:
     mutable std::unordered_map<std::type_index, TypeList> typeLists_;
     // The lists a behaviour of each class goes in, worked out for the first one of the class.
     mutable std::unordered_map<const std::type_info*, std::vector<TypeList*>> listsOfType_;
-    std::vector<Behaviour*> updaters_;      // behaviours_ less those known to have no OnUpdate
-    std::vector<Behaviour*> lateUpdaters_;  // and no OnLateUpdate
+    // Behaviours that run a per-frame hook, in creation order, while a pass walks it: at is the
+    // entry running now, end the first one the pass does not reach (made during the pass).
+    struct RunList {
+        std::vector<Behaviour*> list;
+        std::ptrdiff_t at = 0, end = 0;
+        bool walking = false;
+        void Insert(Behaviour* b);
+        void Remove(Behaviour* b);
+    };
+    RunList updaters_;      // active and enabled, with an OnUpdate, not suspended
+    RunList lateUpdaters_;  // active and enabled, with an OnLateUpdate
     bool pruneUpdaters_ = false;
     std::vector<Behaviour*> suspended_;  // out of updaters_ until they resume
     enum class Pass : unsigned char { Before, Update, After };
-    Pass pass_ = Pass::Before;             // where the current frame stands in its update pass
-    size_t updateAt_ = 0, updateEnd_ = 0;  // the pass's cursor and end in updaters_
-    float lastStep_ = -1;                  // the time step of the last frame
+    Pass pass_ = Pass::Before;  // where the current frame stands in its update pass
+    uint64_t updateOrder_ = 0;  // creation order of the behaviour whose OnUpdate runs now
+    float lastStep_ = -1;       // the time step of the last frame
     uint64_t nextOrder_ = 0;
     std::vector<Behaviour*> startQueue_;
     std::vector<Behaviour*> awakeQueue_;  // created while building
