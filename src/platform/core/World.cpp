@@ -219,6 +219,7 @@ void World::RunLateUpdates(LateOrder order) {
 void World::Step() {
     Time::BeginFrame();
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->BeginFrame();
+    for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->InputStep();
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->PhysicsStep();
 
     if (Time::DeltaTime() != lastStep_) {

@@ -4,11 +4,13 @@
 // drawing, input) hang per-world state on it through Module<T>().
 //
 // A frame (Step) runs, in this order:
-//   1. modules' BeginFrame (input)      2. modules' PhysicsStep (bodies, triggers)
-//   3. OnStart of new behaviours, OnUpdate of all, then due routines, delayed calls and destroys
-//   4. OnLateUpdate of all (by LateOrder: what moves, the camera, what follows the camera),
-//      modules' AfterLateUpdate
-//   5. removal of destroyed objects, a pending scene change, modules' EndFrame
+//   1. modules' BeginFrame (the frame's input is read)
+//   2. modules' InputStep: the interface takes pointer and touch input (buttons pressed, clicked)
+//   3. modules' PhysicsStep (bodies, triggers)
+//   4. OnStart of new behaviours, OnUpdate of all, then due routines, delayed calls and destroys
+//   5. OnLateUpdate of all (by LateOrder: what moves, the camera, what follows the camera),
+//      OnDrawGizmos while the debug view is on, modules' AfterLateUpdate
+//   6. removal of destroyed objects, a pending scene change, modules' EndFrame
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +30,7 @@ class WorldModule {
 public:
     virtual ~WorldModule() = default;
     virtual void BeginFrame() {}
+    virtual void InputStep() {}
     virtual void PhysicsStep() {}
     virtual void AfterLateUpdate() {}
     virtual void EndFrame() {}
