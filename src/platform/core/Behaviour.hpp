@@ -53,8 +53,8 @@ public:
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(Collider& /*other*/) {}
     virtual void OnCollisionExit(Collider& /*other*/) {}
-    // Debug drawing (Physics2D::DrawRay) of what this behaviour checks, once a frame after the late
-    // updates while the game shows its debug lines; nothing is asked otherwise.
+    // Debug drawing (render/DebugDraw) of what this behaviour checks, once a frame after the late
+    // updates while the game shows its debug view; nothing is asked otherwise.
     virtual void OnDrawGizmos() {}
     // Heard while updates are suspended, at the start of a frame whose time step differs from the
     // last one (a pause, slow motion): a behaviour that counts the frames it skipped resumes here.

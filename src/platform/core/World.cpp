@@ -254,11 +254,14 @@ void World::Step() {
             return b->suspended_;
         });
     }
-    if (gizmos_)
+    if (gizmos_) {
+        drawingGizmos_ = true;
         for (size_t i = 0; i < behaviours_.size(); ++i) {
             Behaviour* b = behaviours_[i];
             if (b->on_ && b->started_ && !b->destroyed_) b->OnDrawGizmos();
         }
+        drawingGizmos_ = false;
+    }
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->AfterLateUpdate();
 
     RemoveDestroyed();

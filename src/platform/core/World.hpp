@@ -117,6 +117,7 @@ public:
 
     // While on, every running behaviour's OnDrawGizmos is called each frame (the debug view).
     void ShowGizmos(bool on) { gizmos_ = on; }
+    bool DrawingGizmos() const { return drawingGizmos_; }  // inside that pass
 
     // Whether b's turn in the current frame's update pass is still to come.
     bool UpdateTurnAhead(const Behaviour& b) const;
@@ -222,6 +223,7 @@ private:
     int nextInstanceId_ = 0;
     bool dirty_ = false;  // something was destroyed: compact the lists
     bool gizmos_ = false;
+    bool drawingGizmos_ = false;
     bool lateGroups_ = false;  // some behaviour runs its late update after the Move group
 };
 

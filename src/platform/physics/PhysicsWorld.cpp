@@ -35,8 +35,6 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-void PhysicsWorld::BeginFrame() { lines.clear(); }
-
 void PhysicsWorld::SetGravity(Vec2 g) {
     gravity_ = g;
     b2_.SetGravity(B(g));

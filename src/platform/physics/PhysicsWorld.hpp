@@ -32,7 +32,6 @@ public:
     static PhysicsWorld& Of(World& world) { return cachedWorld_ == &world ? *cachedModule_ : Find(world); }
     static PhysicsWorld& Current() { return Of(World::Current()); }
 
-    void BeginFrame() override;
     void PhysicsStep() override;
     void BehaviourRemoved(Behaviour& b) override;
 
@@ -40,7 +39,6 @@ public:
     Vec2 Gravity() const { return gravity_; }
     void SetGravity(Vec2 g);
     bool queriesHitTriggers = true;
-    bool debugDraw = false;
     void IgnoreLayers(int a, int b, bool ignore);
     bool LayersInteract(int a, int b) const;
     LayerMask InteractingLayers(int a) const { return {a >= 0 && a < 32 ? layerMasks_[a] : 0xffffffffu}; }
@@ -78,7 +76,6 @@ public:
     }
 
     // Debug drawing.
-    std::vector<Physics2D::DebugLine> lines;
     void Outlines(std::vector<Physics2D::DebugLine>& out, const Bounds* view);
 
     b2World& B2() { return b2_; }
