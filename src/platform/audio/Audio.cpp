@@ -236,11 +236,7 @@ void Audio::StopAll() {
     S().voices.clear();
 }
 
-void Audio::SetDataDir(const std::string& dir) {
-    if (Paths::DataDir() == dir) return;
-    Paths::SetDataDir(dir);
-    AudioClip::ClearCache();
-}
+void Audio::SetDataDir(const std::string& dir) { Paths::SetDataDir(dir); }
 const std::string& Audio::DataDir() { return Paths::DataDir(); }
 
 }  // namespace ch
