@@ -57,7 +57,6 @@ struct Scene {
     std::vector<EnemyAI*> enemies;
     explicit Scene(int count, bool ignoreGround) {
         Log::SetEcho(false);
-        Time::Reset();
         Prefs::Open(":memory:");
         SceneObject& level = world.CreateObject("Level");
         level.layer = Layers::NameToLayer("Ground");

@@ -52,10 +52,7 @@ CH_REGISTER(Recorder) {
 
 class LifecycleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Time::Reset();
-        gEvents.clear();
-    }
+    void SetUp() override { gEvents.clear(); }
     Recorder& Make(const std::string& label, SceneObject* parent = nullptr) {
         world.BeginBuild();
         auto& o = world.CreateObject(label, parent);

@@ -47,7 +47,17 @@ void EraseInOrder(std::vector<T>& list, const std::vector<G*>& gone, Order order
 }
 }  // namespace
 
-World::World() : previous_(gCurrent) { gCurrent = this; }
+size_t World::NextModuleSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
+void World::SetCurrent(World* w) {
+    gCurrent = w;
+    Time::clock_ = w ? &w->clock_ : nullptr;
+}
+
+World::World() : previous_(gCurrent) { SetCurrent(this); }
 
 World::~World() {
     for (auto& o : owned_)
@@ -57,8 +67,9 @@ World::~World() {
         if (t.h) Routine::DestroyChain(t.h);
     routines_.clear();
     moduleOrder_.clear();
-    modules_.clear();
-    if (gCurrent == this) gCurrent = previous_;
+    while (!modules_.empty()) modules_.pop_back();  // the later may use the earlier
+    moduleSlots_.clear();
+    if (gCurrent == this) SetCurrent(previous_);
 }
 
 World& World::Current() {
@@ -69,7 +80,7 @@ World& World::Current() {
     return *gCurrent;
 }
 bool World::HasCurrent() { return gCurrent != nullptr; }
-void World::MakeCurrent() { gCurrent = this; }
+void World::MakeCurrent() { SetCurrent(this); }
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     owned_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
@@ -217,13 +228,13 @@ void World::RunLateUpdates(LateOrder order) {
 }
 
 void World::Step() {
-    Time::BeginFrame();
+    Time::BeginFrame(clock_);
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->BeginFrame();
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->InputStep();
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->PhysicsStep();
 
-    if (Time::DeltaTime() != lastStep_) {
-        lastStep_ = Time::DeltaTime();
+    if (clock_.deltaTime != lastStep_) {
+        lastStep_ = clock_.deltaTime;
         auto sleepers = suspended_;
         for (auto* b : sleepers)
             if (b->suspended_ && !b->destroyed_) b->OnTimeStepChange();
@@ -272,7 +283,7 @@ void World::Step() {
         RemoveDestroyed();
     }
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->EndFrame();
-    Time::EndFrame();
+    Time::EndFrame(clock_);
     pass_ = Pass::Before;
 }
 
@@ -325,7 +336,7 @@ void World::StopRoutines(Behaviour& owner) {
 }
 
 void World::ScheduleCall(Behaviour& owner, std::string_view op, float delay, float interval) {
-    calls_.push_back({owner.GetHandle(), std::string(op), Time::GameTime() + std::max(0.f, delay), interval});
+    calls_.push_back({owner.GetHandle(), std::string(op), clock_.time + std::max(0.f, delay), interval});
 }
 
 void World::CancelCalls(Behaviour& owner, std::string_view op) {
@@ -364,7 +375,7 @@ void World::RunScheduler() {
     std::erase_if(routines_, [](const Task& t) { return !t.h; });
 
     for (size_t i = 0, n = calls_.size(); i < n; ++i) {
-        if (calls_[i].cancelled || Time::GameTime() + kTimeEps < calls_[i].due) continue;
+        if (calls_[i].cancelled || clock_.time + kTimeEps < calls_[i].due) continue;
         Handle ownerHandle = calls_[i].owner;
         std::string op = calls_[i].op;
         if (calls_[i].interval >= 0)
@@ -378,7 +389,7 @@ void World::RunScheduler() {
     std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
 
     for (size_t i = 0; i < delayedDestroys_.size(); ++i) {
-        if (Time::GameTime() + kTimeEps < delayedDestroys_[i].due) continue;
+        if (clock_.time + kTimeEps < delayedDestroys_[i].due) continue;
         if (auto* o = static_cast<SceneObject*>(Object::Resolve(delayedDestroys_[i].target))) MarkDestroyed(*o);
         delayedDestroys_[i].target = {};
     }
@@ -387,7 +398,7 @@ void World::RunScheduler() {
 
 void World::Destroy(SceneObject& obj, float delay) {
     if (delay > 0) {
-        delayedDestroys_.push_back({obj.GetHandle(), Time::GameTime() + delay});
+        delayedDestroys_.push_back({obj.GetHandle(), clock_.time + delay});
         return;
     }
     MarkDestroyed(obj);

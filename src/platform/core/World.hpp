@@ -1,7 +1,8 @@
 #pragma once
 // The running game: every scene object, the frame loop and the scheduler of routines and delayed
-// calls. One World is current at a time (tests make their own); platform modules (physics, audio,
-// drawing, input) hang per-world state on it through Module<T>().
+// calls, with the state of a run: its clock (Time), its random generator (Random) and the
+// modules' state. One World is current at a time (tests make their own); platform modules
+// (physics, audio, drawing, input, scenes, assets) hang per-world state on it through Module<T>().
 //
 // A frame (Step) runs, in this order:
 //   1. modules' BeginFrame (the frame's input is read)
@@ -21,8 +22,10 @@
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/core/Random.hpp"
 #include "platform/core/Routine.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/core/Time.hpp"
 
 namespace ch {
 
@@ -94,17 +97,30 @@ public:
     // Runs fn at the end of the current frame (after removals), e.g. a scene change.
     void AtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
 
-    // Per-world state of a platform module, created on first use.
+    // Per-world state of a platform module, created on first use; found by a slot per module
+    // type, so a module's hot paths (physics queries) cost no lookup.
     template <class M>
     M& Module() {
-        auto it = modules_.find(std::type_index(typeid(M)));
-        if (it != modules_.end()) return static_cast<M&>(*it->second);
+        const size_t slot = ModuleSlot<M>();
+        if (slot < moduleSlots_.size() && moduleSlots_[slot]) return static_cast<M&>(*moduleSlots_[slot]);
         auto m = std::make_unique<M>(*this);
         M& ref = *m;
-        modules_.emplace(std::type_index(typeid(M)), std::move(m));
+        if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1, nullptr);
+        moduleSlots_[slot] = &ref;
+        modules_.push_back(std::move(m));
         moduleOrder_.push_back(&ref);
         return ref;
     }
+
+    // This run's random generator (Random draws from the current World's) and the seed the run
+    // was started with, from which every scene load seeds the generator.
+    RandomGenerator& Rng() { return rng_; }
+    void SetRunSeed(uint64_t seed) {
+        runSeed_ = seed;
+        rng_.Seed(seed);
+    }
+    uint64_t RunSeed() const { return runSeed_; }
+    const Clock& GetClock() const { return clock_; }
 
     // Scheduler; used through Behaviour.
     int StartRoutine(Behaviour& owner, Routine routine);
@@ -134,6 +150,15 @@ public:
 private:
     friend class SceneObject;
     friend class Behaviour;
+    // Module types are numbered once per process (code, not run state): the same in every World.
+    static size_t NextModuleSlot();
+    template <class M>
+    static size_t ModuleSlot() {
+        static const size_t slot = NextModuleSlot();
+        return slot;
+    }
+    static void SetCurrent(World* w);
+
     struct Task {
         Handle owner;
         Routine::Handle h;
@@ -214,8 +239,12 @@ private:
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Behaviour*> behaviourDestroyQueue_;
     std::vector<std::function<void()>> endOfFrame_;
-    std::unordered_map<std::type_index, std::unique_ptr<WorldModule>> modules_;
+    std::vector<std::unique_ptr<WorldModule>> modules_;  // creation order
+    std::vector<WorldModule*> moduleSlots_;              // by ModuleSlot
     std::vector<WorldModule*> moduleOrder_;
+    Clock clock_;
+    RandomGenerator rng_;
+    uint64_t runSeed_ = 1;
     std::vector<Handle> watchedMoves_;
     World* previous_ = nullptr;
     int building_ = 0;

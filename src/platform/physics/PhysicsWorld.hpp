@@ -27,9 +27,7 @@ class PhysicsWorld final : public WorldModule, public b2ContactFilter, public b2
 public:
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
-    // The module of the last world asked for is kept, so that a query costs no map lookup; it is
-    // forgotten when that module goes, so a new World at the same address cannot see a dead one.
-    static PhysicsWorld& Of(World& world) { return cachedWorld_ == &world ? *cachedModule_ : Find(world); }
+    static PhysicsWorld& Of(World& world) { return world.Module<PhysicsWorld>(); }
     static PhysicsWorld& Current() { return Of(World::Current()); }
 
     void PhysicsStep() override;
@@ -92,10 +90,6 @@ public:
     void SayGoodbye(b2Fixture*) override {}
 
 private:
-    static PhysicsWorld& Find(World& world);
-    static inline World* cachedWorld_ = nullptr;
-    static inline PhysicsWorld* cachedModule_ = nullptr;
-
     physics::ColliderImpl& ImplOf(Collider& c);
     physics::BodyImpl* FindBody(const Collider& c, const RigidBody* except) const;
     void Attach(physics::ColliderImpl& c, const RigidBody* except = nullptr);
