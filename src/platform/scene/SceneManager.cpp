@@ -7,6 +7,7 @@
 #include "platform/core/JsonFile.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Paths.hpp"
+#include "platform/core/Random.hpp"
 #include "platform/scene/MapLoader.hpp"
 #include "platform/scene/SceneBuilder.hpp"
 
@@ -53,6 +54,12 @@ private:
     World& world_;
 };
 
+// A scene starts drawing from a state that depends only on the run's seed and the scene, so it
+// plays the same whatever was played before it.
+void SeedFor(World& world, const std::string& sceneName) {
+    world.Rng().Seed(Random::SceneSeed(world.RunSeed(), sceneName));
+}
+
 const SceneEntry* Resolve(const std::string& name) {
     const SceneEntry* e = TheList().Find(name);
     if (!e) Log::Error("Scene '{}' is not in the scene list", name);
@@ -92,6 +99,7 @@ std::string SceneManager::LoadFileNow(World& world, const std::string& path, con
             return e.what();
         }
         world.ClearScene();
+        SeedFor(world, sceneName);
         s.activeName = sceneName;
         s.activeFile = path;
         s.activeIndex = index;
@@ -109,6 +117,7 @@ std::string SceneManager::LoadFileNow(World& world, const std::string& path, con
             j.is_array() ? &j : (j.is_object() && j.contains("objects") ? &j["objects"] : nullptr);
         if (!objects || !objects->is_array()) return path + ": a scene is a list of objects (or {\"objects\": [...]})";
         world.ClearScene();
+        SeedFor(world, sceneName);
         s.activeName = sceneName;
         s.activeFile = path;
         s.activeIndex = index;
