@@ -53,7 +53,6 @@ std::vector<StaticShape> Level() {
 struct Scene {
     World world;
     Scene() {
-        Time::Reset();
         SceneObject& level = world.CreateObject("Level");
         level.layer = Layers::NameToLayer("Ground");
         world.BeginBuild();

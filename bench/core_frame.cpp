@@ -26,7 +26,6 @@ public:
 };
 
 void BM_FrameDispatch(benchmark::State& state) {
-    Time::Reset();
     World world;
     for (int i = 0; i < state.range(0); ++i) world.CreateObject().AddBehaviour<Idle>();
     world.Step();
@@ -36,7 +35,6 @@ void BM_FrameDispatch(benchmark::State& state) {
 BENCHMARK(BM_FrameDispatch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_ScheduleRoutines(benchmark::State& state) {
-    Time::Reset();
     World world;
     for (int i = 0; i < state.range(0); ++i) {
         auto& w = world.CreateObject().AddBehaviour<Waiter>();
@@ -48,7 +46,6 @@ void BM_ScheduleRoutines(benchmark::State& state) {
 BENCHMARK(BM_ScheduleRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_StartAndFinishRoutines(benchmark::State& state) {
-    Time::Reset();
     World world;
     auto& w = world.CreateObject().AddBehaviour<Waiter>();
     struct Once {

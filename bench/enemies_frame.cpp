@@ -81,7 +81,6 @@ struct Scene {
     // count walkers from x0, spacing apart, on the level; steps: frames run before the measure.
     Scene(std::vector<StaticShape> level, int count, float x0, float spacing, bool ignoreGround, int steps) {
         Log::SetEcho(false);
-        Time::Reset();
         Prefs::Open(":memory:");
         SceneObject& ground = world.CreateObject("Level");
         ground.layer = Layers::NameToLayer("Ground");

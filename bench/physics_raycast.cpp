@@ -56,7 +56,6 @@ std::vector<StaticShape> MapTiles(int tiles, float& midX) {
 struct Scene {
     explicit Scene(int tiles) {
         Log::SetEcho(false);
-        Time::Reset();
         auto& o = world.CreateObject("Level");
         o.layer = kGround;
         world.BeginBuild();

@@ -50,7 +50,6 @@ struct Scene {
 
     Scene(int count, bool withRiders) {
         Log::SetEcho(false);
-        Time::Reset();
         const int ground = Layers::NameToLayer("Ground"), platform = Layers::NameToLayer("Platform"),
                   player = Layers::NameToLayer("Player");
         SceneObject& level = world.CreateObject("Level");

@@ -34,7 +34,6 @@ constexpr int kLanes = 10;
 struct Scene {
     Scene(bool targetsInLanes, int shotCount) : count(shotCount) {
         Log::SetEcho(false);
-        Time::Reset();
         Audio::UseSilentBackend();
         SceneManager::LoadList(Paths::Data("scenes.json"));
         auto& level = world.CreateObject("Level");

@@ -8,7 +8,6 @@
 #include "platform/core/DataError.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Paths.hpp"
-#include "platform/core/Random.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/prefs/Prefs.hpp"
@@ -31,8 +30,6 @@ std::string Game::Boot(const AppOptions& options) {
     std::error_code ec;  // the forms that throw would abort on a symlink loop
     if (!std::filesystem::is_directory(Paths::DataDir(), ec))
         return "data folder not found: " + Paths::DataDir() + (ec ? " (" + ec.message() + ")" : "");
-    Time::Reset();
-    Random::Seed(options.seed);
     if (options.headless) Audio::UseSilentBackend();
     if (options.mute) Audio::SetMuted(true);
     Input::EmulateTouchScreen(options.touch);
@@ -68,6 +65,7 @@ std::string Game::Boot(const AppOptions& options) {
         if (std::string err = recorder_->Open(options.record, options); !err.empty()) return err;
     }
     world_ = std::make_unique<World>();
+    world_->SetRunSeed(options.seed);
     std::string err;
     // Absolute, so that files the map names (its tilesets' pictures) are not taken as data paths.
     if (!options.map.empty())

@@ -9,7 +9,7 @@
 #include "platform/core/Paths.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/physics/Physics2D.hpp"
+#include "platform/render/DebugDraw.hpp"
 #include "platform/render/Window.hpp"
 
 namespace ch {
@@ -61,7 +61,7 @@ int RunWindowed(Game& game) {
                 else if (ev.key == "F12")
                     SaveScreenshot(window, game.GetWorld());
                 else if (ev.key == "F3")
-                    Physics2D::SetDebugDraw(!Physics2D::DebugDraw());
+                    DebugDraw::Of(game.GetWorld()).Toggle();
             }
             Input::HandleSdlEvent(ev.native);
         }

@@ -14,6 +14,7 @@
 #include "platform/core/World.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Physics2D.hpp"
+#include "platform/render/DebugDraw.hpp"
 
 namespace ch {
 
@@ -107,9 +108,13 @@ const Transform& EnemyAI::SpawnPoint() const {
 
 bool EnemyAI::SeesPlayer() const {
     const Vec2 from = SpawnPoint().Position().xy();
-    if (Physics2D::DebugDraw()) Physics2D::DrawRay(from, _direction * detectDistance, Color{0, 0, 1, 1});
     RaycastHit hit = Physics2D::Raycast(from, _direction, detectDistance, shootableLayer);
     return hit && hit.collider->Owner().Get<Player>();
+}
+
+void EnemyAI::OnDrawGizmos() {
+    const Vec2 from = SpawnPoint().Position().xy();
+    DebugDraw::Of(GetWorld()).Ray(DebugDraw::kRays, from, _direction * detectDistance, Color{0, 0, 1, 1});
 }
 
 void EnemyAI::Fire() {

@@ -64,6 +64,7 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void OnLateUpdate() override;
+    void OnDrawGizmos() override;
     void ReportObject(nlohmann::json& entry) const override;
 
     void TakeDamage(float damage, Vec2 force, SceneObject& instigator) final;

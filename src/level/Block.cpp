@@ -15,6 +15,7 @@
 #include "platform/core/World.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Physics2D.hpp"
+#include "platform/render/DebugDraw.hpp"
 
 namespace ch {
 
@@ -57,7 +58,7 @@ void Block::OnDrawGizmos() {
         float a1 = 360.f * math::Deg2Rad * static_cast<float>(i + 1) / kSegments;
         Vec2 p0 = c + Vec2{std::cos(a0), std::sin(a0)} * sizeDetectEnemies;
         Vec2 p1 = c + Vec2{std::cos(a1), std::sin(a1)} * sizeDetectEnemies;
-        Physics2D::DrawRay(p0, p1 - p0, Color{1, 0, 0, 1});
+        DebugDraw::Of(GetWorld()).Segment(DebugDraw::kRays, p0, p1, Color{1, 0, 0, 1});
     }
 }
 

@@ -6,8 +6,8 @@
 #include "platform/core/Time.hpp"
 #include "platform/core/TypeRegistry.hpp"
 #include "platform/core/World.hpp"
-#include "platform/physics/Physics2D.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/DebugDraw.hpp"
 #include "platform/render/Screen.hpp"
 
 namespace ch {
@@ -122,14 +122,11 @@ void CameraFollow::OnLateUpdate() {
     y = clamp(y, _min.y + h, _max.y - h);
 
     GetTransform().SetPosition({x, y, -10});
-    if (Physics2D::DebugDraw()) {
-        const ch::Bounds area = ch::Bounds::FromCenter(focusArea.centre, focusAreaSize);
-        const Color red{1, 0, 0, 0.5f};
-        Physics2D::DrawRay(area.min, {area.Size().x, 0}, red);
-        Physics2D::DrawRay(area.min, {0, area.Size().y}, red);
-        Physics2D::DrawRay(area.max, {-area.Size().x, 0}, red);
-        Physics2D::DrawRay(area.max, {0, -area.Size().y}, red);
-    }
+}
+
+void CameraFollow::OnDrawGizmos() {
+    DebugDraw::Of(GetWorld())
+        .Rect(DebugDraw::kCameraFocus, ch::Bounds::FromCenter(focusArea.centre, focusAreaSize), Color{1, 0, 0, 0.5f});
 }
 
 }  // namespace ch

@@ -38,6 +38,7 @@ public:
 
     void OnStart() override;
     void OnLateUpdate() override;
+    void OnDrawGizmos() override;
     // After the characters moved, so the view holds where they ended this frame.
     LateOrder LateUpdateOrder() const override { return LateOrder::Camera; }
 

@@ -53,7 +53,6 @@ CH_REGISTER(AnimEventProbe) { t.Op("Step", &AnimEventProbe::Step); }
 class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
         Log::SetEcho(false);
         Log::Clear();
         auto& o = world.CreateObject("hero");
@@ -62,7 +61,6 @@ protected:
         anim = &o.AddBehaviour<Animator>();
         anim->SetController(AnimatorController::Parse(kMachine, kFolder));
     }
-    void TearDown() override { Time::Reset(); }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) world.Step();
     }
@@ -217,7 +215,6 @@ TEST(AnimatorIdleTest, IdleAnimatorMatchesOneThatKeepsUpdating) {
         bool operator==(const Sample&) const = default;
     };
     auto run = [&](bool keepAwake, int& idleFrames) {
-        Time::Reset();
         World world;
         auto& before = world.CreateObject("before").AddBehaviour<Poker>();
         auto& hero = world.CreateObject("hero");
@@ -239,7 +236,6 @@ TEST(AnimatorIdleTest, IdleAnimatorMatchesOneThatKeepsUpdating) {
                 EXPECT_EQ(renderer.sprite.frame, anim.CurrentFrame()) << "frame " << i;
             }
         }
-        Time::Reset();
         return out;
     };
     int awakeIdle = 0, idle = 0;

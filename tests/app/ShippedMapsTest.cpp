@@ -62,7 +62,6 @@ TEST(ShippedMaps, LoadWithoutFaults) {
     ASSERT_FALSE(maps.empty());
     SceneManager::LoadList(Paths::Data("scenes.json"));
     for (auto& path : maps) {
-        Time::Reset();
         Log::Clear();
         World world;
         std::string error = SceneManager::LoadMapNow(world, path);
@@ -78,7 +77,6 @@ TEST(ShippedMaps, EveryListedSceneLoadsWithoutFaults) {
     EXPECT_EQ(SceneManager::List().At(0)->name, "MainMenu") << "the game starts at the main menu";
     for (int i = 0; i < SceneManager::SceneCount(); ++i) {
         const std::string& name = SceneManager::List().At(i)->name;
-        Time::Reset();
         Log::Clear();
         World world;
         EXPECT_EQ(SceneManager::LoadNow(world, name), "") << name;

@@ -31,7 +31,6 @@ TEST(ShippedPrefabs, BuildWithoutFaults) {
     Audio::UseSilentBackend();
     Prefs::Open(":memory:");
     for (auto& name : names) {
-        Time::Reset();
         Log::Clear();
         World world;
         EXPECT_NE(Template(name).Spawn(world, {0, 0, 0}), nullptr) << name;

@@ -61,7 +61,6 @@ public:
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
         Log::SetEcho(false);
         Log::Clear();
         dir = fs::temp_directory_path() / ("ch_audio_" + std::to_string(getpid()) + "_" +

@@ -52,10 +52,7 @@ CH_REGISTER(Recorder) {
 
 class LifecycleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Time::Reset();
-        gEvents.clear();
-    }
+    void SetUp() override { gEvents.clear(); }
     Recorder& Make(const std::string& label, SceneObject* parent = nullptr) {
         world.BeginBuild();
         auto& o = world.CreateObject(label, parent);
@@ -193,6 +190,41 @@ TEST_F(LifecycleTest, BehavioursWithoutAStepAreLeftOutOfTheFrame) {
     world.Step();
     EXPECT_EQ(gEvents,
               (std::vector<std::string>{"a.update", "b.update", "c.update", "a.late", "l.late", "b.late", "c.late"}));
+}
+
+// The update lists hold only behaviours that are active, enabled and have the hook: a hidden
+// panel costs nothing per frame. One switched on during the pass ahead of the running behaviour
+// runs in that frame in its creation-order place; one switched off ahead of it does not.
+TEST_F(LifecycleTest, UpdateListsHoldOnlyWhatRuns) {
+    class Quiet final : public Behaviour {};
+    auto& panel = world.CreateObject("panel");
+    panel.SetActive(false);
+    auto& a = Make("a");
+    auto& hidden = Make("h", &panel);
+    panel.AddBehaviour<Quiet>();
+    auto& b = Make("b");
+    world.CreateObject("q").AddBehaviour<Quiet>();
+    world.Step();
+    EXPECT_EQ(world.UpdateListSize(), 2u);
+    EXPECT_EQ(world.LateUpdateListSize(), 2u);
+
+    b.SetEnabled(false);
+    EXPECT_EQ(world.UpdateListSize(), 1u);
+    a.onUpdate = [&](Recorder&) {
+        panel.SetActive(true);
+        b.SetEnabled(true);
+    };
+    gEvents.clear();
+    world.Step();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a.update", "h.create", "h.enable", "b.enable", "b.update", "a.late",
+                                                 "b.late"}));
+    EXPECT_EQ(world.UpdateListSize(), 3u);
+    a.onUpdate = [&](Recorder&) { hidden.SetEnabled(false); };
+    gEvents.clear();
+    world.Step();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"h.start", "a.update", "h.disable", "b.update", "a.late", "b.late"}));
+    EXPECT_EQ(world.UpdateListSize(), 2u);
+    EXPECT_EQ(world.LateUpdateListSize(), 2u);
 }
 
 TEST_F(LifecycleTest, DestroyingParentTakesChildrenAndDelayedDestroyWaits) {

@@ -48,8 +48,6 @@ CH_REGISTER(Ticker) { t.Op("Ping", &Ticker::Ping); }
 
 class SchedulerTest : public ::testing::Test {
 protected:
-    void SetUp() override { Time::Reset(); }
-    void TearDown() override { Time::SetTimeScale(1); }
     Ticker& Make() { return world.CreateObject("t").AddBehaviour<Ticker>(); }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) world.Step();

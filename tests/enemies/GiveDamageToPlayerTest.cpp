@@ -69,7 +69,6 @@ TEST_F(GiveDamageToPlayerTest, StompFromAboveOrSideHitOtherwise) {
           Case{"above, not stompable", 0.5f, 0, false, 2, 0, {10, -5}}}) {
         SCOPED_TRACE(k.name);
         World fresh;
-        Time::Reset();
         Make({0, k.playerY}, {-0.2f, k.hazardY});
         rule->canBeKillOnHead = k.stompable;
         rule->damageOnHead = 0;
@@ -92,7 +91,6 @@ TEST_F(GiveDamageToPlayerTest, SideHitThrowsThePlayerAwayWithClampedSpeeds) {
     for (Case k : {Case{-0.3f, {0, 0}, {-10, -5}}, Case{0.3f, {0, 0}, {10, -5}}, Case{0, {0, 0}, {10, -5}},
                    Case{0.3f, {-12, -7}, {12, 7}}, Case{-0.3f, {20, 20}, {-15, -15}}}) {
         World fresh;
-        Time::Reset();
         Make({k.playerX, 0.01f}, {0, 0.01f});
         player->velocity = {k.before.x, k.before.y, 0};
         Touch();

@@ -49,7 +49,6 @@ inline int Played(const std::string& name) {
 class FlowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
         Log::SetEcho(false);
         Log::Clear();
         Audio::UseSilentBackend();
@@ -114,7 +113,6 @@ protected:
         Prefs::DeleteAll();
         Log::Clear();
         Audio::ClearPlayLog();
-        Time::Reset();
         gm = nullptr;
         lm = nullptr;
         sm = nullptr;

@@ -67,7 +67,6 @@ SDL_Event PadRemovedEvent(SDL_JoystickID pad) {
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
         Input::Reset();
         Log::SetEcho(false);
         probe = &world.CreateObject("Probe").AddBehaviour<Probe>();

@@ -120,7 +120,6 @@ TEST_F(CameraTest, BackgroundsCoverTheViewAlsoWhenTheCameraJumps) {
     for (Shape shape : {Shape{"16:9", 16.f / 9}, Shape{"21:9", 21.f / 9}, Shape{"4:3", 4.f / 3}}) {
         SCOPED_TRACE(shape.name);
         World fresh;
-        Time::Reset();
         Build({20, 5});
         camera->aspect = shape.aspect;
         camera->backgroundColor = clear;
@@ -213,7 +212,6 @@ TEST_F(CameraTest, FindsTheOneTaggedBoundsBox) {
 TEST_F(CameraTest, VerticalFollowNeverOvershoots) {
     for (float scale : {0.5f, 1.f, 2.f, 4.f}) {
         World fresh;
-        Time::Reset();
         Build({50, 5}, {3, 2});
         Step(30);
         const float start = CamY();
@@ -264,7 +262,6 @@ TEST_F(SceneEffectTest, BackgroundScrollsWithTheCamera) {
     };
     for (Case k : {Case{5, 0.5f}, Case{-5, -0.5f}, Case{12, 0.2f}, Case{0, 0}}) {
         World fresh;
-        Time::Reset();
         SceneObject& cam = W().CreateObject("Camera");
         cam.AddBehaviour<Camera>();
         SceneObject& layer = W().CreateObject("Layer");

@@ -65,7 +65,6 @@ TEST_F(HazardsTest, SpringThrowsUpOnlyAPlayerAboveIt) {
                    Case{"from the side", 0.1f, false}, Case{"from below", -0.5f, false}}) {
         SCOPED_TRACE(k.name);
         World fresh;
-        Time::Reset();
         Audio::ClearPlayLog();
         W().CreateObject("Sound").AddBehaviour<SoundManager>();
         Spring& spring = *Spawn("Spring", {20, 0}).Get<Spring>();
@@ -92,7 +91,6 @@ TEST_F(HazardsTest, KillZoneEndsALifeAndRemovesWhatItsSwitchesSay) {
                    Case{Crate, false, true, false, true}, Case{Level, false, true, false, false}}) {
         SCOPED_TRACE(testing::Message() << "case " << k.what << " " << k.killEnemies << k.killAnything);
         World fresh;
-        Time::Reset();
         SceneObject* target = nullptr;
         Player* player = nullptr;
         if (k.what == PlayingPlayer || k.what == DeadPlayer) {
@@ -209,7 +207,6 @@ TEST_F(HazardsTest, PathedHazardEndsEachLegExactlyOnItsWaypoint) {
 TEST(MapParts, WaypointsAndSizesComeFromTheMap) {
     Log::SetEcho(false);
     Log::Clear();
-    Time::Reset();
     SceneManager::LoadList(Paths::Data("scenes.json"));
     World world;
     ASSERT_EQ(SceneManager::LoadMapNow(world, std::string(CINDER_TEST_DIR) + "/data/maps/MovingParts.tmj"), "");

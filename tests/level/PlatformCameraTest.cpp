@@ -76,7 +76,6 @@ TEST_F(PlatformCameraTest, FollowsARiderWithoutAJolt) {
           Case{"rising, camera made first", true, {0, 12}}, Case{"rising, camera made last", false, {0, 12}}}) {
         SCOPED_TRACE(k.name);
         World fresh;
-        Time::Reset();
         if (k.cameraFirst) MakeCamera();
         MakeRider(k.leg);
         if (!k.cameraFirst) MakeCamera();

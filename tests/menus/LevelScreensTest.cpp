@@ -52,10 +52,7 @@ protected:
         FlowFixture::TearDown();
     }
 
-    void Load(const std::string& scene = "FlowTest") {
-        Time::Reset();
-        ASSERT_EQ(SceneManager::LoadNow(world(), scene), "");
-    }
+    void Load(const std::string& scene = "FlowTest") { ASSERT_EQ(SceneManager::LoadNow(world(), scene), ""); }
     // Through the opening: play begins 2 s after the level starts.
     void Play() {
         Frames(121);
@@ -341,7 +338,6 @@ TEST_F(LevelScreens, RestartingAMapOpenedByItsPathTakesAsLongAsAListedScene) {
     // as on the listed scene, and the loading screen shows meanwhile in both.
     for (bool listed : {true, false}) {
         SCOPED_TRACE(listed ? "listed scene" : "map by path");
-        Time::Reset();
         ASSERT_EQ(listed ? SceneManager::LoadNow(world(), "FlowTest")
                          : SceneManager::LoadFileNow(world(), Paths::Data("maps/FlowTest.tmj"), "FlowTest", -1),
                   "");

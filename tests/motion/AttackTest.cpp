@@ -76,7 +76,6 @@ protected:
     // A fresh world with its managers, for the next case of a table.
     void Fresh() {
         fresh_.reset();
-        Time::Reset();
         fresh_ = std::make_unique<World>();
         Audio::ClearPlayLog();
         Managers();

@@ -52,7 +52,6 @@ TEST_F(Controller2DTest, StandingBesideAWall) {
     for (Case k : {Case{0.03f, 1, true}, Case{0.055f, 1, true}, Case{0.07f, 1, false}, Case{0.03f, -1, true},
                    Case{0.03f, 0, true}}) {
         World fresh;
-        Time::Reset();
         Solid({-20, -1}, {20, 0});
         // faceDir 0: the wall is on the right and the body never moved, so it faces right.
         const int side = k.faceDir == 0 ? 1 : k.faceDir;
@@ -95,7 +94,6 @@ const SlopeCase kSlopes[] = {{45, true}, {80, true}, {81, false}, {85, false}};
 TEST_F(Controller2DTest, ClimbsUpToEightyDegrees) {
     for (SlopeCase k : kSlopes) {
         World fresh;
-        Time::Reset();
         const float h = 3, run = h / std::tan(k.degrees * math::Deg2Rad);
         Solid({-20, -1}, {40, 0});
         Polygon({{1, 0}, {1 + run, h}, {20, h}, {20, 0}});
@@ -120,7 +118,6 @@ TEST_F(Controller2DTest, ClimbsUpToEightyDegrees) {
 TEST_F(Controller2DTest, DescendsUpToEightyDegrees) {
     for (SlopeCase k : kSlopes) {
         World fresh;
-        Time::Reset();
         const float h = 3, run = h / std::tan(k.degrees * math::Deg2Rad);
         Solid({-20, -1}, {40, 0});
         Polygon({{-20, 0}, {0, 0}, {0, h}, {-20, h}});
@@ -217,7 +214,6 @@ TEST_F(Controller2DTest, RaysStartingInsideAColliderAreIgnored) {
     EXPECT_NEAR(Feet(c).x, 0.1f, 1e-5f);
 
     World fresh;
-    Time::Reset();
     Through(-3, 3, 1);
     Controller2D& d = Body({0, 0.9f});  // feet inside the platform
     Step();
@@ -252,7 +248,6 @@ TEST_F(Controller2DTest, WithoutPhysicsOnlyDescentAndGroundAheadRemain) {
     EXPECT_NEAR(Feet(c).y, kSkin / 2 - 0.3f, 1e-5f);
 
     World fresh;
-    Time::Reset();
     Polygon({{0, 0}, {3, 0}, {0, 3}});  // 45 degrees down to the right
     // The rear corner (x 0.515) just above the surface (y 2.485 there).
     Controller2D& d = Body({1, 2.486f});

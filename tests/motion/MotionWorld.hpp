@@ -20,11 +20,7 @@ protected:
     static constexpr float kDt = Time::kFixedStep;
     static constexpr float kGravity = -37.5f;
 
-    MotionWorld() {
-        Time::Reset();
-        Input::Reset();
-    }
-    ~MotionWorld() override { Time::Reset(); }
+    MotionWorld() { Input::Reset(); }
 
     static int Layer(const char* name) { return Layers::NameToLayer(name); }
 

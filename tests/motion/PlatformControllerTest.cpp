@@ -106,7 +106,6 @@ TEST_F(PlatformTest, RidersStayOnTheirPlatformForAWholeCycle) {
           Case{"rising, a rider with a contact box", {0, 3}, 0, 0, 0, 1, true}}) {
         SCOPED_TRACE(k.name);
         World fresh;
-        Time::Reset();
         Solid({-20, -1}, {20, 0});
         PlatformController& platform = Platform({0, 5}, {{0, 0, 0}, k.leg}, k.waitTime, k.easeAmount);
         SceneObject* withContact = nullptr;
@@ -155,7 +154,6 @@ TEST_F(PlatformTest, PushedPassengersMoveBeforeThePlatformAndRidersOfASinkingOrS
                    Case{"sinking, underneath", {0, -3}, {0, 3.5f - gap}, true, false, {0, -gap}}}) {
         SCOPED_TRACE(k.name);
         World fresh;
-        Time::Reset();
         PlatformController& platform = Platform({0, 5}, {{0, 0, 0}, k.leg});
         Body(k.feet, {1, 1}, 0);
         const Vec3 start = platform.GetTransform().Position();
@@ -173,7 +171,6 @@ TEST_F(PlatformTest, PushedPassengersMoveBeforeThePlatformAndRidersOfASinkingOrS
 
     // A platform standing still finds no one.
     World fresh;
-    Time::Reset();
     PlatformController& still = Platform({0, 5}, {{0, 0, 0}, {4, 0, 0}});
     still.speed = 0;
     Body({0, 5.5f}, {1, 1}, 0);
@@ -230,7 +227,6 @@ TEST_F(PlatformTest, APlayerSqueezedAgainstTheLevelIsCrushed) {
                    Case{"under a sinking one-way platform", {0, 4}, {0, -3}, {0, 0}, {0, 0}, {0, 0}, true}}) {
         SCOPED_TRACE(k.name);
         World fresh;
-        Time::Reset();
         Solid({-20, -1}, {20, 0});
         if (k.wallMax.x > k.wallMin.x) Solid(k.wallMin, k.wallMax);
         PlatformController& platform = Platform(k.centre, {{0, 0, 0}, k.leg});

@@ -67,7 +67,6 @@ TEST_F(PlayerTest, JumpValuesFollowFromHeightAndTime) {
     };
     for (Case k : {Case{3, 1, 0.4f, -37.5f, 15, 8.660254f}, Case{4, 1, 0.5f, -32, 16, 8}}) {
         World fresh;
-        Time::Reset();
         Player& p = MakePlayer();
         p.maxJumpHeight = k.maxH;
         p.minJumpHeight = k.minH;
@@ -86,7 +85,6 @@ TEST_F(PlayerTest, JumpValuesFollowFromHeightAndTime) {
 TEST_F(PlayerTest, JumpHeightsFromFlatGround) {
     for (bool cut : {false, true}) {
         World fresh;
-        Time::Reset();
         Player& p = MakePlayer();
         Settle(p);
         const float ground = Pos(p).y;
@@ -124,7 +122,6 @@ TEST_F(PlayerTest, AirJumpCounter) {
     for (int jumps : {1, 2}) {
         // Full before the first frame: falling from the start, the air jump is there.
         World fresh;
-        Time::Reset();
         Player& p = MakePlayer({0, 4});
         p.numberOfJumpMax = jumps;
         Step(2);
@@ -138,7 +135,6 @@ TEST_F(PlayerTest, AirJumpCounter) {
     }
     for (int jumps : {1, 2}) {
         World fresh;
-        Time::Reset();
         Player& p = MakePlayer();
         p.numberOfJumpMax = jumps;
         Settle(p);
@@ -174,7 +170,6 @@ TEST_F(PlayerTest, AirJumpCounter) {
 TEST_F(PlayerTest, RunSpeedNeverOvershoots) {
     for (float scale : {0.25f, 0.5f, 1.f, 2.f, 4.f}) {
         World fresh;
-        Time::Reset();
         Player& p = MakePlayer();
         Settle(p);
         Time::SetTimeScale(scale);
@@ -220,7 +215,6 @@ TEST_F(WallTest, SlideIsCappedAndHeldForTheStickTime) {
     };
     for (Case k : {Case{0.09f, 6}, Case{0.26f, 16}}) {
         World fresh;
-        Time::Reset();
         Player& p = OnWall(k.stickTime);
         EXPECT_GE(p.velocity.y, -p.wallSlideSpeedMax + p.Gravity() * kDt - 1e-4f);
         const float x = Pos(p).x;
@@ -255,7 +249,6 @@ TEST_F(WallTest, ThreeWallJumps) {
     };
     for (Case k : {Case{1, {-4, 13}, false}, Case{0, {-5, 6}, true}, Case{-1, {-9, 12}, true}}) {
         World fresh;
-        Time::Reset();
         Player& p = OnWall();
         const int left = p.NumberOfJumpLeft();
         const float scale = p.GetTransform().LocalScale().x;
@@ -275,7 +268,6 @@ TEST_F(PlayerTest, DamageIsTruncated) {
     };
     for (Case k : {Case{0.9f, 3}, Case{1, 2}, Case{2.7f, 1}, Case{-0.5f, 3}}) {
         World fresh;
-        Time::Reset();
         Player& p = MakePlayer();
         SceneObject& enemy = W().CreateObject("Enemy");
         Settle(p);
@@ -293,7 +285,6 @@ TEST_F(PlayerTest, KnockBack) {
     for (Case k : {Case{{0, 0}, {1, 0}, {-10, -5}}, Case{{0, 0}, {-1, 0}, {10, -5}}, Case{{3, -8}, {1, 0}, {-10, 8}},
                    Case{{-12, -20}, {-1, 0}, {12, 15}}, Case{{20, 3}, {0, 0}, {15, -5}}}) {
         World fresh;
-        Time::Reset();
         Player& p = MakePlayer({0, 5}, false);
         p.maxHealth = 10;
         SceneObject& enemy = W().CreateObject("Enemy");

@@ -54,7 +54,6 @@ inline StaticShape Tile(Vec2 min, Vec2 size, std::string tag = "") {
 class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
         Log::SetEcho(false);
         Log::Clear();
     }

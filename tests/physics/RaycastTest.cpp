@@ -240,17 +240,7 @@ TEST_F(RaycastTest, QueriesSeeCollidersWhereTheirTransformIsNow) {
     }
 }
 
-TEST_F(RaycastTest, DebugLinesAndOutlines) {
-    Physics2D::DrawRay({0, 0}, {1, 0}, Color::White());
-    EXPECT_TRUE(Physics2D::DebugLines().empty()) << "off by default";
-    Physics2D::SetDebugDraw(true);
-    Step();
-    Physics2D::DrawRay({0, 0}, {1, 0}, Color::White());
-    ASSERT_EQ(Physics2D::DebugLines().size(), 1u);
-    EXPECT_EQ(Physics2D::DebugLines()[0].b, Vec2(1, 0));
-    Step();
-    EXPECT_TRUE(Physics2D::DebugLines().empty()) << "kept for one frame";
-
+TEST_F(RaycastTest, ColliderOutlines) {
     std::vector<Physics2D::DebugLine> lines;
     Physics2D::ColliderOutlines(lines);
     EXPECT_EQ(lines.size(), 4u + 16u + 3u + 1u);  // box, circle, triangle, edge

@@ -165,16 +165,15 @@ TEST_F(TriggerTest, RestingCollidersMovedThroughTheirTransformsStillMeet) {
     EXPECT_EQ(StepEvents(), (std::vector<std::string>{"coin exit crate", "crate exit coin"}));
 }
 
-// Handlers that do nothing for stays (no override) get none once that is known; a behaviour
-// added later that handles them does.
+// Classes that do not override the stay handler get no stays; a behaviour added later that
+// handles them does.
 TEST_F(TriggerTest, StaysGoWhereABehaviourHandlesThem) {
     struct Quiet final : Behaviour {};
     auto& coin = Box("coin", {0, 0}, {1, 1}, kPickups, true);
     auto& quiet = coin.Owner().AddBehaviour<Quiet>();
     Box("player", {0.5f, 0}, {1, 1}, kPlayer).Owner().AddBehaviour<Quiet>();
-    EXPECT_TRUE(quiet.HearsTriggerStay());
-    Step(3);
     EXPECT_FALSE(quiet.HearsTriggerStay());
+    Step(3);
     Listen(coin.Owner());
     EXPECT_EQ(StepEvents(2), (std::vector<std::string>{"coin stay player", "coin stay player"}));
 }

@@ -9,6 +9,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/DebugDraw.hpp"
 #include "platform/render/LineRenderer.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Screen.hpp"
@@ -323,6 +324,44 @@ TEST(SpriteTest, ParsesTheDataForms) {
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
         }
     }
+}
+
+// The debug view takes lines only from OnDrawGizmos and only of the kinds shown, keeps them for
+// the frame they were drawn in and draws them over the world.
+TEST_F(RenderTest, DebugViewTakesGizmoLinesOfShownKinds) {
+    struct Sighted final : Behaviour {
+        void OnUpdate() override { DebugDraw::Of(GetWorld()).Ray(DebugDraw::kRays, {0, 3}, {1, 0}, Color::White()); }
+        void OnDrawGizmos() override {
+            auto& d = DebugDraw::Of(GetWorld());
+            d.Ray(DebugDraw::kRays, {0, -2}, {0, 4}, Color::White());
+            d.Ray(DebugDraw::kPaths, {0, 0}, {2, 0}, Color::White());
+        }
+    };
+    world.CreateObject("enemy").AddBehaviour<Sighted>();
+    auto& debug = DebugDraw::Of(world);
+    auto whiteNearCentre = [&] {
+        out.Draw(world);
+        for (int x = 638; x <= 642; ++x)
+            if (out.PixelAt(x, 300) == kWhite) return true;
+        return false;
+    };
+    world.Step();
+    EXPECT_TRUE(debug.Lines().empty());
+    EXPECT_FALSE(whiteNearCentre());
+
+    debug.SetFlags(DebugDraw::kRays);
+    world.Step();
+    ASSERT_EQ(debug.Lines().size(), 1u) << "only the gizmo's ray: not the update's, not the path";
+    EXPECT_EQ(debug.Lines()[0].b, Vec2(0, 2));
+    EXPECT_TRUE(whiteNearCentre());
+    world.Step();
+    EXPECT_EQ(debug.Lines().size(), 1u) << "one frame's lines, not every frame's";
+
+    debug.Toggle();
+    EXPECT_EQ(debug.Flags(), 0u);
+    world.Step();
+    EXPECT_TRUE(debug.Lines().empty());
+    EXPECT_FALSE(whiteNearCentre());
 }
 
 }  // namespace

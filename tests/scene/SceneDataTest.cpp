@@ -66,7 +66,6 @@ CH_REGISTER(Everything) {
 class SceneDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
         Log::Clear();
         oldData_ = Paths::DataDir();
         oldLayers_ = Layers::Names();

@@ -39,7 +39,6 @@ CH_REGISTER(ClickProbe) {
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
         Log::SetEcho(false);
         Log::Clear();
         Screen::SetSize(1280, 720);

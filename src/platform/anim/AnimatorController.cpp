@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/core/Asset.hpp"
+#include "platform/core/AssetCache.hpp"
 #include "platform/core/DataError.hpp"
 #include "platform/core/JsonFile.hpp"
 #include "platform/core/Paths.hpp"
@@ -13,18 +13,6 @@
 namespace ch {
 namespace {
 using OJson = nlohmann::ordered_json;
-
-std::map<std::string, std::shared_ptr<AnimatorController>>& Cache() {
-    static std::map<std::string, std::shared_ptr<AnimatorController>> cache;
-    return cache;
-}
-
-[[maybe_unused]] const bool installed = [] {
-    Asset<AnimatorController>::LoaderFn() = [](const std::string& path, std::string& error) {
-        return AnimatorController::Load(path, error);
-    };
-    return true;
-}();
 
 float Number(const OJson& j, const std::string& at) {
     if (!j.is_number()) throw DataError(at + ": expected a number, got " + j.dump());
@@ -239,9 +227,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
     return c;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& path, std::string& error) {
-    auto& cache = Cache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+namespace {
+std::shared_ptr<AnimatorController> Read(const std::string& path, std::string& error) {
     std::string file = Paths::Data(path);
     std::string why;
     std::string text = ReadFileText(file, why);
@@ -252,14 +239,20 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& 
     auto slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     try {
-        auto c = Parse(text, folder);
+        auto c = AnimatorController::Parse(text, folder);
         c->path = path;
-        cache[path] = c;
         return c;
     } catch (const DataError& e) {
         error = file + ": " + e.what();
         return nullptr;
     }
+}
+
+[[maybe_unused]] const bool installed = AssetCache<AnimatorController>::Install(Read);
+}  // namespace
+
+std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& path, std::string& error) {
+    return AssetCache<AnimatorController>::Load(path, error);
 }
 
 }  // namespace ch

@@ -13,6 +13,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Paths.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/core/World.hpp"
 
 namespace ch {
 namespace {
@@ -35,17 +36,44 @@ struct Voice {
     int appliedVolume = -1;
 };
 
-struct State {
+// The device, opened once for every run.
+struct Session {
     bool device = false;
     int generation = 0;  // bumped on each open: samples decoded for an older device are redone
     bool muted = false;
+};
+Session& TheSession() {
+    static Session s;
+    return s;
+}
+
+// The sounds of a run, in its World.
+struct RunAudio final : WorldModule {
+    RunAudio() = default;
+    explicit RunAudio(World& /*world*/) {}
     std::vector<Voice> voices;
     std::vector<PlayedClip> log;
 };
 
-State& S() {
-    static State s;
-    return s;
+// Both, as one view. With no World current, nothing plays and nothing is logged.
+struct State {
+    bool& device;
+    int& generation;
+    bool& muted;
+    std::vector<Voice>& voices;
+    std::vector<PlayedClip>& log;
+};
+State S() {
+    RunAudio* r;
+    if (World::HasCurrent()) {
+        r = &World::Current().Module<RunAudio>();
+    } else {
+        static RunAudio nowhere;  // never a run's: emptied at every use
+        nowhere = RunAudio();
+        r = &nowhere;
+    }
+    Session& s = TheSession();
+    return {s.device, s.generation, s.muted, r->voices, r->log};
 }
 
 double Now() { return Time::UnscaledTime(); }
@@ -69,7 +97,7 @@ void Halt(Voice& v) {
 }
 
 int FreeChannel() {
-    auto& s = S();
+    auto s = S();
     int n = Mix_AllocateChannels(-1);
     for (int c = 0; c < n; ++c) {
         bool used = std::any_of(s.voices.begin(), s.voices.end(), [c](const Voice& v) { return v.channel == c; });
@@ -84,7 +112,7 @@ int FreeChannel() {
 
 void AudioDevice::Start(const AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool own, bool loop,
                         float scale) {
-    auto& s = S();
+    auto s = S();
     if (s.log.size() >= Audio::kMaxLogged) s.log.erase(s.log.begin(), s.log.begin() + Audio::kMaxLogged / 10);
     s.log.push_back({clip->name, Time::FrameCount()});
     if (own) Stop(source, true);
@@ -149,7 +177,7 @@ bool AudioDevice::IsPlaying(const AudioSource& source) {
 }
 
 void AudioDevice::Sync() {
-    auto& s = S();
+    auto s = S();
     std::erase_if(s.voices, [](Voice& v) {
         if (!Object::Resolve(v.source)) {
             Halt(v);
@@ -173,7 +201,7 @@ bool AudioDevice::Prepare(AudioClip& clip, std::string& error) {
 }
 
 Mix_Chunk* AudioDevice::ChunkFor(AudioClip& clip, std::string* error) {
-    auto& s = S();
+    auto s = S();
     auto& samples = clip.samples_;
     if (samples && samples->generation == s.generation) return samples->chunk;
     samples = std::make_unique<AudioClip::Samples>();
@@ -190,7 +218,7 @@ Mix_Chunk* AudioDevice::ChunkFor(AudioClip& clip, std::string* error) {
 }
 
 bool Audio::OpenDevice() {
-    auto& s = S();
+    auto s = S();
     if (s.device) return true;
     StopAll();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -211,7 +239,7 @@ bool Audio::OpenDevice() {
 }
 
 void Audio::UseSilentBackend() {
-    auto& s = S();
+    auto s = S();
     StopAll();
     if (!s.device) return;
     Mix_CloseAudio();
@@ -236,11 +264,7 @@ void Audio::StopAll() {
     S().voices.clear();
 }
 
-void Audio::SetDataDir(const std::string& dir) {
-    if (Paths::DataDir() == dir) return;
-    Paths::SetDataDir(dir);
-    AudioClip::ClearCache();
-}
+void Audio::SetDataDir(const std::string& dir) { Paths::SetDataDir(dir); }
 const std::string& Audio::DataDir() { return Paths::DataDir(); }
 
 }  // namespace ch

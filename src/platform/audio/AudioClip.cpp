@@ -13,6 +13,7 @@
 #include "platform/audio/Audio.hpp"
 #include "platform/audio/AudioDevice.hpp"
 #include "platform/core/Asset.hpp"
+#include "platform/core/AssetCache.hpp"
 
 namespace ch {
 namespace {
@@ -71,28 +72,8 @@ bool OggLength(const Bytes& b, float& seconds, std::string& why) {
     return false;
 }
 
-std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
-    static std::map<std::string, std::shared_ptr<AudioClip>> cache;
-    return cache;
-}
-
-[[maybe_unused]] const bool kLoaderInstalled = [] {
-    Asset<AudioClip>::LoaderFn() = [](const std::string& path, std::string& error) {
-        return AudioClip::Load(path, error);
-    };
-    return true;
-}();
-
-}  // namespace
-
-AudioClip::AudioClip() = default;
-AudioClip::~AudioClip() = default;
-
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string& error) {
-    std::string full = (fs::path(Audio::DataDir()) / path).lexically_normal().string();
-    auto& cache = Cache();
-    if (auto it = cache.find(full); it != cache.end()) return it->second;
-
+// full: the clip's file, as a normalised path.
+std::shared_ptr<AudioClip> Read(const std::string& full, std::string& error) {
     std::error_code ec;
     if (!fs::is_regular_file(full, ec)) {
         error = "cannot open '" + full + "': " + (fs::exists(full, ec) ? "not a file" : "no such file");
@@ -106,7 +87,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string&
     }
 
     auto clip = std::make_shared<AudioClip>();
-    clip->name = fs::path(path).stem().string();
+    clip->name = fs::path(full).stem().string();
     clip->file = full;
     std::string why;
     bool ok;
@@ -126,10 +107,18 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string&
         return nullptr;
     }
     if (!AudioDevice::Prepare(*clip, error)) return nullptr;
-    cache.emplace(full, clip);
     return clip;
 }
 
-void AudioClip::ClearCache() { Cache().clear(); }
+[[maybe_unused]] const bool kLoaderInstalled = AssetCache<AudioClip>::Install(Read);
+}  // namespace
+
+AudioClip::AudioClip() = default;
+AudioClip::~AudioClip() = default;
+
+// Cached by the file it names, so the same clip under another data folder is another clip.
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string& error) {
+    return AssetCache<AudioClip>::Load((fs::path(Audio::DataDir()) / path).lexically_normal().string(), error);
+}
 
 }  // namespace ch

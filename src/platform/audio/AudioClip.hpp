@@ -21,7 +21,6 @@ public:
     // path relative to Audio::DataDir() (or absolute). Null, with a message naming the file in
     // error, when it cannot be read or is not a WAV or OGG Vorbis sound.
     static std::shared_ptr<AudioClip> Load(const std::string& path, std::string& error);
-    static void ClearCache();
 
 private:
     friend class AudioDevice;

@@ -14,6 +14,7 @@ void Behaviour::SetEnabled(bool enabled) {
     if (!owner_ || !created_ || destroyed_) return;
     if (enabled && owner_->ActiveInHierarchy()) {
         on_ = true;
+        GetWorld().Relist(*this);
         OnEnable();
         if (!started_ && !startQueued_) {
             startQueued_ = true;
@@ -21,22 +22,13 @@ void Behaviour::SetEnabled(bool enabled) {
         }
     } else if (!enabled && on_) {
         on_ = false;
+        GetWorld().Relist(*this);
         OnDisable();
     }
 }
 
-void Behaviour::NoUpdate() {
-    noUpdate_ = true;
-    GetWorld().pruneUpdaters_ = true;
-}
-
 void Behaviour::SuspendUpdates() { GetWorld().Suspend(*this); }
 bool Behaviour::ResumeUpdates() { return GetWorld().Resume(*this); }
-
-void Behaviour::NoLateUpdate() {
-    noLateUpdate_ = true;
-    GetWorld().pruneUpdaters_ = true;
-}
 
 const TypeInfo* Behaviour::Type() const {
     if (!type_) type_ = TypeRegistry::Find(typeid(*this));

@@ -13,6 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.hpp"
@@ -38,23 +39,22 @@ public:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    // Without an override a behaviour has no per-frame step, and the World stops asking (these
-    // base versions only note that), so objects that wait cost nothing per frame.
-    virtual void OnUpdate() { NoUpdate(); }
-    virtual void OnLateUpdate() { NoLateUpdate(); }
+    // A class that does not override these has no per-frame step: its behaviours never join the
+    // World's update lists (see HooksOf), so objects that wait cost nothing per frame.
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
     // The group this behaviour's OnLateUpdate runs in; asked once, when it is added to its object.
     virtual LateOrder LateUpdateOrder() const { return LateOrder::Move; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
-    // Without an override the physics layer stops sending stays to pairs that nobody else hears
-    // (an override must not call this base version).
-    virtual void OnTriggerStay(Collider& /*other*/) { noTriggerStay_ = true; }
+    // Without an override the physics layer sends no stays to pairs that nobody else hears.
+    virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(Collider& /*other*/) {}
     virtual void OnCollisionExit(Collider& /*other*/) {}
-    // Debug drawing (Physics2D::DrawRay) of what this behaviour checks, once a frame after the late
-    // updates while the game shows its debug lines; nothing is asked otherwise.
+    // Debug drawing (render/DebugDraw) of what this behaviour checks, once a frame after the late
+    // updates while the game shows its debug view; nothing is asked otherwise.
     virtual void OnDrawGizmos() {}
     // Heard while updates are suspended, at the start of a frame whose time step differs from the
     // last one (a pause, slow motion): a behaviour that counts the frames it skipped resumes here.
@@ -72,8 +72,12 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
     bool Started() const { return started_; }
-    // False once a stay reached the base OnTriggerStay: this behaviour has no handler for it.
-    bool HearsTriggerStay() const { return !noTriggerStay_; }
+    // Whether this behaviour's class overrides OnTriggerStay.
+    bool HearsTriggerStay() const { return (hooks_ & kHookTriggerStay) != 0; }
+
+    // The per-frame hooks a class overrides, found when its behaviour is added (HooksOf).
+    static constexpr unsigned char kHookUpdate = 1, kHookLateUpdate = 2, kHookTriggerStay = 4;
+    unsigned char Hooks() const { return hooks_; }
 
     // The registered type of this behaviour (null for unregistered helper classes).
     const TypeInfo* Type() const;
@@ -109,8 +113,6 @@ protected:
 private:
     friend class SceneObject;
     friend class World;
-    void NoUpdate();
-    void NoLateUpdate();
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
@@ -120,13 +122,27 @@ private:
     bool destroyed_ = false;
     bool finalized_ = false;  // OnDestroy delivered; removed at once
     LateOrder lateOrder_ = LateOrder::Move;
-    bool noUpdate_ = false;       // OnUpdate not overridden
-    bool noLateUpdate_ = false;   // OnLateUpdate not overridden
-    bool noTriggerStay_ = false;  // OnTriggerStay not overridden
-    bool suspended_ = false;      // out of the update pass (SuspendUpdates)
-    bool listed_ = false;         // in the World's update list
-    uint64_t order_ = 0;          // creation order in the World
+    unsigned char hooks_ = 0;  // kHook* bits of its class
+    bool suspended_ = false;   // out of the update pass (SuspendUpdates)
+    bool listed_ = false;      // in the World's update list
+    bool lateListed_ = false;  // in the World's late-update list
+    uint64_t order_ = 0;       // creation order in the World
     mutable const TypeInfo* type_ = nullptr;
 };
+
+// The hooks of kHook* that T overrides (itself or through a base), decided at compile time: a
+// class that does not override a hook names the base's own member. An override the caller cannot
+// see (private) counts as one.
+template <class T>
+unsigned char HooksOf() {
+    static_assert(std::is_base_of_v<Behaviour, T>);
+    constexpr bool update = !requires { requires std::is_same_v<decltype(&T::OnUpdate), void (Behaviour::*)()>; };
+    constexpr bool late = !requires { requires std::is_same_v<decltype(&T::OnLateUpdate), void (Behaviour::*)()>; };
+    constexpr bool stay = !requires {
+        requires std::is_same_v<decltype(&T::OnTriggerStay), void (Behaviour::*)(Collider&)>;
+    };
+    return static_cast<unsigned char>((update ? Behaviour::kHookUpdate : 0) | (late ? Behaviour::kHookLateUpdate : 0) |
+                                      (stay ? Behaviour::kHookTriggerStay : 0));
+}
 
 }  // namespace ch

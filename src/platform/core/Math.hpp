@@ -33,10 +33,6 @@ struct Vec2 {
     constexpr bool operator==(const Vec2&) const = default;
     float Length() const { return std::sqrt(x * x + y * y); }
     constexpr float SqrLength() const { return x * x + y * y; }
-    Vec2 Normalized() const {
-        float l = Length();
-        return l > 1e-5f ? Vec2{x / l, y / l} : Vec2{};
-    }
     static constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
 };
@@ -122,7 +118,6 @@ constexpr float Sign(float v) { return v >= 0 ? 1.f : -1.f; }
 constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 constexpr float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-constexpr float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.f; }
 inline Vec2 Lerp(Vec2 a, Vec2 b, float t) {
     t = Clamp01(t);
     return a + (b - a) * t;

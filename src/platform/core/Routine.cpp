@@ -25,9 +25,6 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const {
         case Routine::WaitKind::Scaled:
             p.until = Time::GameTime() + seconds;
             break;
-        case Routine::WaitKind::Unscaled:
-            p.until = Time::UnscaledTime() + seconds;
-            break;
         default:
             p.until = 0;
             break;
@@ -52,9 +49,6 @@ bool Routine::Poll(Handle h) {
         switch (p.wait) {
             case WaitKind::Scaled:
                 if (Time::GameTime() + eps < p.until) return false;
-                break;
-            case WaitKind::Unscaled:
-                if (Time::UnscaledTime() + eps < p.until) return false;
                 break;
             case WaitKind::Until:
                 if (!p.condition || !p.condition()) return false;

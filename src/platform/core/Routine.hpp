@@ -18,7 +18,7 @@ namespace ch {
 
 class Routine {
 public:
-    enum class WaitKind { None, Frame, Scaled, Unscaled, Until };
+    enum class WaitKind { None, Frame, Scaled, Until };
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
@@ -91,8 +91,6 @@ struct WaitAwaiter {
 
 // Resume after this many seconds of scaled game time.
 inline WaitAwaiter Wait(float seconds) { return {Routine::WaitKind::Scaled, seconds, {}}; }
-// Resume after this many real seconds, also while paused.
-inline WaitAwaiter WaitUnscaled(float seconds) { return {Routine::WaitKind::Unscaled, seconds, {}}; }
 // Resume on the next frame.
 inline WaitAwaiter NextFrame() { return {Routine::WaitKind::Frame, 0, {}}; }
 // Resume on the first frame (from the next on) when the condition holds.

@@ -86,8 +86,9 @@ SceneObject* SceneObject::Root() {
     return o;
 }
 
-void SceneObject::Attach(std::unique_ptr<Behaviour> b) {
+void SceneObject::Attach(std::unique_ptr<Behaviour> b, unsigned char hooks) {
     b->owner_ = this;
+    b->hooks_ = hooks;
     Behaviour& ref = *b;
     behaviours_.push_back(std::move(b));
     world_->Register(ref);

@@ -15,6 +15,8 @@ namespace ch {
 
 class Behaviour;
 class World;
+template <class T>
+unsigned char HooksOf();  // Behaviour.hpp
 
 class SceneObject final : public Object {
 public:
@@ -46,7 +48,7 @@ public:
     T& AddBehaviour(Args&&... args) {
         auto b = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *b;
-        Attach(std::move(b));
+        Attach(std::move(b), HooksOf<T>());
         return ref;
     }
     Behaviour* AddBehaviourByName(std::string_view typeName);  // through the type registry; null if unknown
@@ -80,12 +82,6 @@ public:
             if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
         for (auto* c : children_) c->GetAllInChildren<T>(out, includeInactive);
     }
-    template <class T>
-    T* GetInParent() const {
-        for (const SceneObject* o = this; o; o = o->parent_)
-            if (auto* t = o->Get<T>()) return t;
-        return nullptr;
-    }
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
 
     // Calls the operation registered under this name on every behaviour of this object that has it.
@@ -94,11 +90,9 @@ public:
 
     // Kept alive across scene loads (a root object only; children go with their root).
     void KeepAcrossLoads();
-    bool KeptAcrossLoads() const { return keepAcrossLoads_; }
 
     // Stable within a run for the same creation order; for templates see Template::InstanceId.
     int InstanceId() const { return instanceId_; }
-    void SetInstanceId(int id) { instanceId_ = id; }
 
     bool IsDestroyed() const { return destroyed_; }
 
@@ -113,7 +107,7 @@ public:
 private:
     friend class World;
     friend class Behaviour;
-    void Attach(std::unique_ptr<Behaviour> b);
+    void Attach(std::unique_ptr<Behaviour> b, unsigned char hooks);
     void UpdateActiveInHierarchy(bool parentActive);
     void NoteWatchedMove();
 

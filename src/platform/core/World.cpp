@@ -47,7 +47,17 @@ void EraseInOrder(std::vector<T>& list, const std::vector<G*>& gone, Order order
 }
 }  // namespace
 
-World::World() : previous_(gCurrent) { gCurrent = this; }
+size_t World::NextModuleSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
+void World::SetCurrent(World* w) {
+    gCurrent = w;
+    Time::clock_ = w ? &w->clock_ : nullptr;
+}
+
+World::World() : previous_(gCurrent) { SetCurrent(this); }
 
 World::~World() {
     for (auto& o : owned_)
@@ -57,8 +67,9 @@ World::~World() {
         if (t.h) Routine::DestroyChain(t.h);
     routines_.clear();
     moduleOrder_.clear();
-    modules_.clear();
-    if (gCurrent == this) gCurrent = previous_;
+    while (!modules_.empty()) modules_.pop_back();  // the later may use the earlier
+    moduleSlots_.clear();
+    if (gCurrent == this) SetCurrent(previous_);
 }
 
 World& World::Current() {
@@ -69,7 +80,7 @@ World& World::Current() {
     return *gCurrent;
 }
 bool World::HasCurrent() { return gCurrent != nullptr; }
-void World::MakeCurrent() { gCurrent = this; }
+void World::MakeCurrent() { SetCurrent(this); }
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     owned_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
@@ -83,7 +94,6 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 
 void World::Register(Behaviour& b) {
     b.order_ = ++nextOrder_;
-    b.listed_ = true;
     behaviours_.push_back(&b);
     if (!typeLists_.empty()) {
         auto [it, made] = listsOfType_.try_emplace(&typeid(b));
@@ -93,13 +103,54 @@ void World::Register(Behaviour& b) {
         for (TypeList* t : it->second) t->list.push_back(&b);
     }
     b.lateOrder_ = b.LateUpdateOrder();
-    if (b.lateOrder_ != LateOrder::Move) lateGroups_ = true;
-    updaters_.push_back(&b);
-    lateUpdaters_.push_back(&b);
+    if (b.lateOrder_ != LateOrder::Move && (b.hooks_ & Behaviour::kHookLateUpdate)) lateGroups_ = true;
     if (building_ > 0)
         awakeQueue_.push_back(&b);
     else
         Awaken(b);
+}
+
+void World::RunList::Insert(Behaviour* b) {
+    auto it = std::lower_bound(list.begin(), list.end(), b->order_,
+                               [](const Behaviour* x, uint64_t o) { return x->order_ < o; });
+    auto i = it - list.begin();
+    list.insert(it, b);
+    if (walking && i <= end) {
+        ++end;
+        if (i <= at) ++at;  // the pass goes on after the behaviour running now
+    }
+}
+
+void World::RunList::Remove(Behaviour* b) {
+    auto it = std::lower_bound(list.begin(), list.end(), b->order_,
+                               [](const Behaviour* x, uint64_t o) { return x->order_ < o; });
+    if (it == list.end() || *it != b) return;
+    auto i = it - list.begin();
+    list.erase(it);
+    if (walking) {
+        if (i < end) --end;
+        if (i <= at) --at;
+    }
+}
+
+void World::Relist(Behaviour& b) {
+    bool live = b.on_ && !b.finalized_;
+    bool update = live && (b.hooks_ & Behaviour::kHookUpdate) && !b.suspended_;
+    if (update && !b.listed_) {
+        updaters_.Insert(&b);
+        b.listed_ = true;
+    } else if (!update && b.listed_ && !b.suspended_) {  // a suspended one leaves after the frame
+        updaters_.Remove(&b);
+        b.listed_ = false;
+    }
+    bool late = live && (b.hooks_ & Behaviour::kHookLateUpdate);
+    if (late != b.lateListed_) {
+        if (late)
+            lateUpdaters_.Insert(&b);
+        else
+            lateUpdaters_.Remove(&b);
+        b.lateListed_ = late;
+    }
 }
 
 void World::Awaken(Behaviour& b) {
@@ -108,6 +159,7 @@ void World::Awaken(Behaviour& b) {
     b.OnCreate();
     if (b.destroyed_ || !b.enabled_ || !b.owner_->ActiveInHierarchy() || b.on_) return;
     b.on_ = true;
+    Relist(b);
     b.OnEnable();
     if (!b.started_ && !b.startQueued_) {
         b.startQueued_ = true;
@@ -134,6 +186,7 @@ void World::NotifyActivation(SceneObject& obj, bool nowActive) {
             }
             if (b->enabled_ && !b->on_ && obj.ActiveInHierarchy()) {
                 b->on_ = true;
+                Relist(*b);
                 b->OnEnable();
                 if (!b->started_ && !b->startQueued_) {
                     b->startQueued_ = true;
@@ -142,6 +195,7 @@ void World::NotifyActivation(SceneObject& obj, bool nowActive) {
             }
         } else if (b->on_) {
             b->on_ = false;
+            Relist(*b);
             b->OnDisable();
             StopRoutines(*b);
         } else {
@@ -164,21 +218,25 @@ void World::DrainStarts() {
 }
 
 void World::RunLateUpdates(LateOrder order) {
-    for (size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
-        Behaviour* b = lateUpdaters_[i];
+    RunList& r = lateUpdaters_;
+    r.walking = true;
+    for (r.at = 0, r.end = static_cast<std::ptrdiff_t>(r.list.size()); r.at < r.end; ++r.at) {
+        Behaviour* b = r.list[static_cast<size_t>(r.at)];
         if (b->lateOrder_ == order && b->on_ && b->started_ && !b->destroyed_) b->OnLateUpdate();
     }
+    r.walking = false;
 }
 
 void World::Step() {
-    Time::BeginFrame();
+    Time::BeginFrame(clock_);
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->BeginFrame();
     // What waits for its start (a scene just loaded) starts before physics can tell it of a touch.
     DrainStarts();
+    for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->InputStep();
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->PhysicsStep();
 
-    if (Time::DeltaTime() != lastStep_) {
-        lastStep_ = Time::DeltaTime();
+    if (clock_.deltaTime != lastStep_) {
+        lastStep_ = clock_.deltaTime;
         auto sleepers = suspended_;
         for (auto* b : sleepers)
             if (b->suspended_ && !b->destroyed_) b->OnTimeStepChange();
@@ -186,10 +244,14 @@ void World::Step() {
 
     DrainStarts();
     pass_ = Pass::Update;
-    for (updateAt_ = 0, updateEnd_ = updaters_.size(); updateAt_ < updateEnd_; ++updateAt_) {
-        Behaviour* b = updaters_[updateAt_];
+    RunList& r = updaters_;
+    r.walking = true;
+    for (r.at = 0, r.end = static_cast<std::ptrdiff_t>(r.list.size()); r.at < r.end; ++r.at) {
+        Behaviour* b = r.list[static_cast<size_t>(r.at)];
+        updateOrder_ = b->order_;
         if (b->on_ && b->started_ && !b->destroyed_ && !b->suspended_) b->OnUpdate();
     }
+    r.walking = false;
     pass_ = Pass::After;
     RunScheduler();
 
@@ -200,18 +262,19 @@ void World::Step() {
     }
     if (pruneUpdaters_) {
         pruneUpdaters_ = false;
-        std::erase_if(updaters_, [](Behaviour* b) {
-            bool out = b->noUpdate_ || b->suspended_;
-            if (out) b->listed_ = false;
-            return out;
+        std::erase_if(updaters_.list, [](Behaviour* b) {
+            if (b->suspended_) b->listed_ = false;
+            return b->suspended_;
         });
-        std::erase_if(lateUpdaters_, [](Behaviour* b) { return b->noLateUpdate_; });
     }
-    if (gizmos_)
+    if (gizmos_) {
+        drawingGizmos_ = true;
         for (size_t i = 0; i < behaviours_.size(); ++i) {
             Behaviour* b = behaviours_[i];
             if (b->on_ && b->started_ && !b->destroyed_) b->OnDrawGizmos();
         }
+        drawingGizmos_ = false;
+    }
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->AfterLateUpdate();
 
     RemoveDestroyed();
@@ -222,12 +285,12 @@ void World::Step() {
         RemoveDestroyed();
     }
     for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->EndFrame();
-    Time::EndFrame();
+    Time::EndFrame(clock_);
     pass_ = Pass::Before;
 }
 
 void World::Suspend(Behaviour& b) {
-    if (b.suspended_ || b.noUpdate_ || b.finalized_) return;
+    if (b.suspended_ || !(b.hooks_ & Behaviour::kHookUpdate) || b.finalized_) return;
     b.suspended_ = true;
     suspended_.push_back(&b);
     pruneUpdaters_ = true;  // taken out of the list after this frame's passes
@@ -235,9 +298,7 @@ void World::Suspend(Behaviour& b) {
 
 bool World::UpdateTurnAhead(const Behaviour& b) const {
     if (pass_ != Pass::Update) return pass_ == Pass::Before;
-    auto at = std::lower_bound(updaters_.begin(), updaters_.end(), b.order_,
-                               [](const Behaviour* x, uint64_t o) { return x->order_ < o; });
-    return static_cast<size_t>(at - updaters_.begin()) > updateAt_;
+    return b.order_ > updateOrder_;
 }
 
 bool World::Resume(Behaviour& b) {
@@ -245,17 +306,7 @@ bool World::Resume(Behaviour& b) {
     if (!b.suspended_) return ahead;
     b.suspended_ = false;
     std::erase(suspended_, &b);
-    if (!b.listed_) {
-        auto at = std::lower_bound(updaters_.begin(), updaters_.end(), b.order_,
-                                   [](const Behaviour* x, uint64_t o) { return x->order_ < o; });
-        size_t i = static_cast<size_t>(at - updaters_.begin());
-        updaters_.insert(at, &b);
-        b.listed_ = true;
-        if (pass_ == Pass::Update && i <= updateEnd_) {
-            ++updateEnd_;
-            if (i <= updateAt_) ++updateAt_;  // the pass goes on after the behaviour running now
-        }
-    }
+    Relist(b);
     return ahead;
 }
 
@@ -287,7 +338,7 @@ void World::StopRoutines(Behaviour& owner) {
 }
 
 void World::ScheduleCall(Behaviour& owner, std::string_view op, float delay, float interval) {
-    calls_.push_back({owner.GetHandle(), std::string(op), Time::GameTime() + std::max(0.f, delay), interval});
+    calls_.push_back({owner.GetHandle(), std::string(op), clock_.time + std::max(0.f, delay), interval});
 }
 
 void World::CancelCalls(Behaviour& owner, std::string_view op) {
@@ -326,7 +377,7 @@ void World::RunScheduler() {
     std::erase_if(routines_, [](const Task& t) { return !t.h; });
 
     for (size_t i = 0, n = calls_.size(); i < n; ++i) {
-        if (calls_[i].cancelled || Time::GameTime() + kTimeEps < calls_[i].due) continue;
+        if (calls_[i].cancelled || clock_.time + kTimeEps < calls_[i].due) continue;
         Handle ownerHandle = calls_[i].owner;
         std::string op = calls_[i].op;
         if (calls_[i].interval >= 0)
@@ -340,7 +391,7 @@ void World::RunScheduler() {
     std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
 
     for (size_t i = 0; i < delayedDestroys_.size(); ++i) {
-        if (Time::GameTime() + kTimeEps < delayedDestroys_[i].due) continue;
+        if (clock_.time + kTimeEps < delayedDestroys_[i].due) continue;
         if (auto* o = static_cast<SceneObject*>(Object::Resolve(delayedDestroys_[i].target))) MarkDestroyed(*o);
         delayedDestroys_[i].target = {};
     }
@@ -349,7 +400,7 @@ void World::RunScheduler() {
 
 void World::Destroy(SceneObject& obj, float delay) {
     if (delay > 0) {
-        delayedDestroys_.push_back({obj.GetHandle(), Time::GameTime() + delay});
+        delayedDestroys_.push_back({obj.GetHandle(), clock_.time + delay});
         return;
     }
     MarkDestroyed(obj);
@@ -385,7 +436,7 @@ void World::RemoveDestroyed() {
         for (auto* b : behs) {
             if (b->finalized_) continue;
             if (b->on_) {
-                b->on_ = false;
+                b->on_ = false;  // out of the update lists below, all at once
                 b->OnDisable();
             }
         }
@@ -412,9 +463,14 @@ void World::RemoveDestroyed() {
             }
             for (auto& [t, bs] : from) EraseInOrder(t->list, bs, byOrder);
         }
-        EraseInOrder(updaters_, gone, byOrder);
+        for (RunList* r : {&updaters_, &lateUpdaters_}) {
+            if (r->walking)  // removed in the middle of a pass (DestroyImmediate): keep its place
+                for (auto* g : gone) r->Remove(g);
+            else
+                EraseInOrder(r->list, gone, byOrder);
+        }
+        for (auto* b : gone) b->listed_ = b->lateListed_ = false;
         if (!suspended_.empty()) std::erase_if(suspended_, [](Behaviour* b) { return b->finalized_; });
-        EraseInOrder(lateUpdaters_, gone, byOrder);
         std::erase_if(startQueue_, [](Behaviour* b) { return b->finalized_; });
         std::erase_if(awakeQueue_, [](Behaviour* b) { return b->finalized_; });
         for (auto* o : objs) o->finalized_ = true;

@@ -1,14 +1,17 @@
 #pragma once
 // The running game: every scene object, the frame loop and the scheduler of routines and delayed
-// calls. One World is current at a time (tests make their own); platform modules (physics, audio,
-// drawing, input) hang per-world state on it through Module<T>().
+// calls, with the state of a run: its clock (Time), its random generator (Random) and the
+// modules' state. One World is current at a time (tests make their own); platform modules
+// (physics, audio, drawing, input, scenes, assets) hang per-world state on it through Module<T>().
 //
 // A frame (Step) runs, in this order:
-//   1. modules' BeginFrame (input)      2. modules' PhysicsStep (bodies, triggers)
-//   3. OnStart of new behaviours, OnUpdate of all, then due routines, delayed calls and destroys
-//   4. OnLateUpdate of all (by LateOrder: what moves, the camera, what follows the camera),
-//      modules' AfterLateUpdate
-//   5. removal of destroyed objects, a pending scene change, modules' EndFrame
+//   1. modules' BeginFrame (the frame's input is read)
+//   2. modules' InputStep: the interface takes pointer and touch input (buttons pressed, clicked)
+//   3. modules' PhysicsStep (bodies, triggers)
+//   4. OnStart of new behaviours, OnUpdate of all, then due routines, delayed calls and destroys
+//   5. OnLateUpdate of all (by LateOrder: what moves, the camera, what follows the camera),
+//      OnDrawGizmos while the debug view is on, modules' AfterLateUpdate
+//   6. removal of destroyed objects, a pending scene change, modules' EndFrame
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,8 +22,10 @@
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/core/Random.hpp"
 #include "platform/core/Routine.hpp"
 #include "platform/core/SceneObject.hpp"
+#include "platform/core/Time.hpp"
 
 namespace ch {
 
@@ -28,6 +33,7 @@ class WorldModule {
 public:
     virtual ~WorldModule() = default;
     virtual void BeginFrame() {}
+    virtual void InputStep() {}
     virtual void PhysicsStep() {}
     virtual void AfterLateUpdate() {}
     virtual void EndFrame() {}
@@ -91,22 +97,30 @@ public:
     // Runs fn at the end of the current frame (after removals), e.g. a scene change.
     void AtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
 
-    // Per-world state of a platform module, created on first use.
+    // Per-world state of a platform module, created on first use; found by a slot per module
+    // type, so a module's hot paths (physics queries) cost no lookup.
     template <class M>
     M& Module() {
-        auto it = modules_.find(std::type_index(typeid(M)));
-        if (it != modules_.end()) return static_cast<M&>(*it->second);
+        const size_t slot = ModuleSlot<M>();
+        if (slot < moduleSlots_.size() && moduleSlots_[slot]) return static_cast<M&>(*moduleSlots_[slot]);
         auto m = std::make_unique<M>(*this);
         M& ref = *m;
-        modules_.emplace(std::type_index(typeid(M)), std::move(m));
+        if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1, nullptr);
+        moduleSlots_[slot] = &ref;
+        modules_.push_back(std::move(m));
         moduleOrder_.push_back(&ref);
         return ref;
     }
-    template <class M>
-    M* FindModule() const {
-        auto it = modules_.find(std::type_index(typeid(M)));
-        return it == modules_.end() ? nullptr : static_cast<M*>(it->second.get());
+
+    // This run's random generator (Random draws from the current World's) and the seed the run
+    // was started with, from which every scene load seeds the generator.
+    RandomGenerator& Rng() { return rng_; }
+    void SetRunSeed(uint64_t seed) {
+        runSeed_ = seed;
+        rng_.Seed(seed);
     }
+    uint64_t RunSeed() const { return runSeed_; }
+    const Clock& GetClock() const { return clock_; }
 
     // Scheduler; used through Behaviour.
     int StartRoutine(Behaviour& owner, Routine routine);
@@ -119,10 +133,13 @@ public:
 
     // While on, every running behaviour's OnDrawGizmos is called each frame (the debug view).
     void ShowGizmos(bool on) { gizmos_ = on; }
-    bool GizmosShown() const { return gizmos_; }
+    bool DrawingGizmos() const { return drawingGizmos_; }  // inside that pass
 
     // Whether b's turn in the current frame's update pass is still to come.
     bool UpdateTurnAhead(const Behaviour& b) const;
+    // How many behaviours the frame's update and late-update passes walk.
+    size_t UpdateListSize() const { return updaters_.list.size(); }
+    size_t LateUpdateListSize() const { return lateUpdaters_.list.size(); }
 
     int NextInstanceId() { return --nextInstanceId_; }
 
@@ -133,6 +150,15 @@ public:
 private:
     friend class SceneObject;
     friend class Behaviour;
+    // Module types are numbered once per process (code, not run state): the same in every World.
+    static size_t NextModuleSlot();
+    template <class M>
+    static size_t ModuleSlot() {
+        static const size_t slot = NextModuleSlot();
+        return slot;
+    }
+    static void SetCurrent(World* w);
+
     struct Task {
         Handle owner;
         Routine::Handle h;
@@ -169,6 +195,8 @@ private:
     }
 
     void Register(Behaviour& b);
+    // Puts b in the update lists it belongs in now, or takes it out, after on_ or suspended_ changed.
+    void Relist(Behaviour& b);
     void Suspend(Behaviour& b);
     bool Resume(Behaviour& b);
     void Awaken(Behaviour& b);
@@ -185,14 +213,23 @@ private:
     mutable std::unordered_map<std::type_index, TypeList> typeLists_;
     // The lists a behaviour of each class goes in, worked out for the first one of the class.
     mutable std::unordered_map<const std::type_info*, std::vector<TypeList*>> listsOfType_;
-    std::vector<Behaviour*> updaters_;      // behaviours_ less those known to have no OnUpdate
-    std::vector<Behaviour*> lateUpdaters_;  // and no OnLateUpdate
+    // Behaviours that run a per-frame hook, in creation order, while a pass walks it: at is the
+    // entry running now, end the first one the pass does not reach (made during the pass).
+    struct RunList {
+        std::vector<Behaviour*> list;
+        std::ptrdiff_t at = 0, end = 0;
+        bool walking = false;
+        void Insert(Behaviour* b);
+        void Remove(Behaviour* b);
+    };
+    RunList updaters_;      // active and enabled, with an OnUpdate, not suspended
+    RunList lateUpdaters_;  // active and enabled, with an OnLateUpdate
     bool pruneUpdaters_ = false;
     std::vector<Behaviour*> suspended_;  // out of updaters_ until they resume
     enum class Pass : unsigned char { Before, Update, After };
-    Pass pass_ = Pass::Before;             // where the current frame stands in its update pass
-    size_t updateAt_ = 0, updateEnd_ = 0;  // the pass's cursor and end in updaters_
-    float lastStep_ = -1;                  // the time step of the last frame
+    Pass pass_ = Pass::Before;  // where the current frame stands in its update pass
+    uint64_t updateOrder_ = 0;  // creation order of the behaviour whose OnUpdate runs now
+    float lastStep_ = -1;       // the time step of the last frame
     uint64_t nextOrder_ = 0;
     std::vector<Behaviour*> startQueue_;
     std::vector<Behaviour*> awakeQueue_;  // created while building
@@ -202,8 +239,12 @@ private:
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Behaviour*> behaviourDestroyQueue_;
     std::vector<std::function<void()>> endOfFrame_;
-    std::unordered_map<std::type_index, std::unique_ptr<WorldModule>> modules_;
+    std::vector<std::unique_ptr<WorldModule>> modules_;  // creation order
+    std::vector<WorldModule*> moduleSlots_;              // by ModuleSlot
     std::vector<WorldModule*> moduleOrder_;
+    Clock clock_;
+    RandomGenerator rng_;
+    uint64_t runSeed_ = 1;
     std::vector<Handle> watchedMoves_;
     World* previous_ = nullptr;
     int building_ = 0;
@@ -211,6 +252,7 @@ private:
     int nextInstanceId_ = 0;
     bool dirty_ = false;  // something was destroyed: compact the lists
     bool gizmos_ = false;
+    bool drawingGizmos_ = false;
     bool lateGroups_ = false;  // some behaviour runs its late update after the Move group
 };
 

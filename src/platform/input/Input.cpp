@@ -126,30 +126,65 @@ struct PointerState {
     std::deque<PointerEvent> pending;
 };
 
-struct State {
-    std::array<KeyState, kKeys> keys;
+// What the application sets up once for every run: the pads opened, the window's mapping of
+// pointers, a recorder, touch emulation.
+struct Session {
     std::map<SDL_JoystickID, Pad> pads;
-    std::map<int64_t, PointerState> pointers;
-    std::vector<Pointer> frame;  // Pointers() of this step
     std::function<Vec2(Vec2)> toUi;
     std::function<void(Key, bool)> keyRecorder;
     bool emulateTouch = false;
+};
+Session& TheSession() {
+    static Session s;
+    return s;
+}
+
+// The input of a run, in its World.
+struct RunInput final : WorldModule {
+    RunInput() = default;
+    explicit RunInput(World& /*world*/) {}
+    std::array<KeyState, kKeys> keys;
+    std::map<int64_t, PointerState> pointers;
+    std::vector<Pointer> frame;  // Pointers() of this step
     bool fingerSeen = false;
     bool touchBegan = false;      // this step
     bool padUsedPending = false;  // since the last step
     bool padUsed = false;         // this step
 };
 
-State& St() {
-    static State s;
-    return s;
+// Both, as one view. With no World current, input goes nowhere and reads as none.
+struct State {
+    std::array<KeyState, kKeys>& keys;
+    std::map<SDL_JoystickID, Pad>& pads;
+    std::map<int64_t, PointerState>& pointers;
+    std::vector<Pointer>& frame;
+    std::function<Vec2(Vec2)>& toUi;
+    std::function<void(Key, bool)>& keyRecorder;
+    bool& emulateTouch;
+    bool& fingerSeen;
+    bool& touchBegan;
+    bool& padUsedPending;
+    bool& padUsed;
+};
+State St() {
+    RunInput* r;
+    if (World::HasCurrent()) {
+        r = &World::Current().Module<RunInput>();
+    } else {
+        static RunInput nowhere;  // never a run's: emptied at every use
+        nowhere = RunInput();
+        r = &nowhere;
+    }
+    Session& s = TheSession();
+    return {r->keys,        s.pads,        r->pointers,   r->frame,          s.toUi,    s.keyRecorder,
+            s.emulateTouch, r->fingerSeen, r->touchBegan, r->padUsedPending, r->padUsed};
 }
 
 KeyState& K(Key k) { return St().keys[static_cast<size_t>(k)]; }
 
 // Queues a change when the key's wanted state differs from where the waiting changes lead.
 void Refresh(Key k) {
-    auto& s = St();
+    auto s = St();
     KeyState& ks = K(k);
     bool want = ks.keyboard;
     for (auto& [id, pad] : s.pads) want = want || PadHolds(pad, k);
@@ -304,7 +339,7 @@ void Input::SetScriptPointer(int64_t id, bool down, Vec2 at) {
 void Input::HandleSdlEvent(const void* sdlEvent) {
     EnsureModule();
     const auto& e = *static_cast<const SDL_Event*>(sdlEvent);
-    auto& s = St();
+    auto s = St();
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -414,7 +449,7 @@ int Input::ControllerCount() {
 void Input::SetKeyRecorder(std::function<void(Key, bool)> fn) { St().keyRecorder = std::move(fn); }
 
 void Input::BeginFrame() {
-    auto& s = St();
+    auto s = St();
     for (auto& ks : s.keys) {
         ks.down = ks.up = false;
         if (ks.pending.empty()) continue;
@@ -459,7 +494,7 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() {
-    auto& s = St();
+    auto s = St();
     for (auto& [id, pad] : s.pads)
         if (pad.controller) SDL_GameControllerClose(pad.controller);
     s.pads.clear();

@@ -46,18 +46,6 @@ int Physics2D::OverlapBoxAll(const Bounds& box, LayerMask mask, std::vector<Coll
 
 Collider* Physics2D::OverlapPoint(Vec2 point, LayerMask mask) { return P().OverlapPoint(point, mask); }
 
-bool Physics2D::DebugDraw() { return P().debugDraw; }
-void Physics2D::SetDebugDraw(bool on) {
-    P().debugDraw = on;
-    World::Current().ShowGizmos(on);
-}
-
-void Physics2D::DrawRay(Vec2 origin, Vec2 delta, Color color) {
-    auto& p = P();
-    if (p.debugDraw) p.lines.push_back({origin, origin + delta, color});
-}
-
-const std::vector<Physics2D::DebugLine>& Physics2D::DebugLines() { return P().lines; }
 
 void Physics2D::ColliderOutlines(std::vector<DebugLine>& out, const Bounds* view) { P().Outlines(out, view); }
 

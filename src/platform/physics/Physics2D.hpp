@@ -48,15 +48,11 @@ public:
     static int OverlapBoxAll(const Bounds& box, LayerMask mask, std::vector<Collider*>& out);
     static Collider* OverlapPoint(Vec2 point, LayerMask mask);
 
-    // Debug drawing of rays and collider outlines (drawn by the render layer when on).
-    static bool DebugDraw();
-    static void SetDebugDraw(bool on);
+    // Outlines of colliders for the debug view (render/DebugDraw).
     struct DebugLine {
         Vec2 a, b;
         Color color;
     };
-    static void DrawRay(Vec2 origin, Vec2 delta, Color color);  // kept for this frame when debug drawing is on
-    static const std::vector<DebugLine>& DebugLines();
     // Outlines of the enabled colliders (those touching view only, when given): solid green,
     // triggers yellow, level geometry blue. Appends to out.
     static void ColliderOutlines(std::vector<DebugLine>& out, const Bounds* view = nullptr);

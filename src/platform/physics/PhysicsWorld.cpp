@@ -16,27 +16,13 @@ namespace ch {
 
 using namespace physics;
 
-PhysicsWorld& PhysicsWorld::Find(World& world) {
-    PhysicsWorld& m = world.Module<PhysicsWorld>();
-    cachedWorld_ = &world;
-    cachedModule_ = &m;
-    return m;
-}
-
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), b2_(b2Vec2(0, -9.81f)) {
     b2_.SetContactFilter(this);
     b2_.SetDestructionListener(this);
     for (auto& m : layerMasks_) m = 0xffffffffu;
 }
 
-PhysicsWorld::~PhysicsWorld() {
-    if (cachedModule_ == this) {
-        cachedWorld_ = nullptr;
-        cachedModule_ = nullptr;
-    }
-}
-
-void PhysicsWorld::BeginFrame() { lines.clear(); }
+PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SetGravity(Vec2 g) {
     gravity_ = g;

@@ -27,12 +27,9 @@ class PhysicsWorld final : public WorldModule, public b2ContactFilter, public b2
 public:
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
-    // The module of the last world asked for is kept, so that a query costs no map lookup; it is
-    // forgotten when that module goes, so a new World at the same address cannot see a dead one.
-    static PhysicsWorld& Of(World& world) { return cachedWorld_ == &world ? *cachedModule_ : Find(world); }
+    static PhysicsWorld& Of(World& world) { return world.Module<PhysicsWorld>(); }
     static PhysicsWorld& Current() { return Of(World::Current()); }
 
-    void BeginFrame() override;
     void PhysicsStep() override;
     void BehaviourRemoved(Behaviour& b) override;
 
@@ -40,7 +37,6 @@ public:
     Vec2 Gravity() const { return gravity_; }
     void SetGravity(Vec2 g);
     bool queriesHitTriggers = true;
-    bool debugDraw = false;
     void IgnoreLayers(int a, int b, bool ignore);
     bool LayersInteract(int a, int b) const;
     LayerMask InteractingLayers(int a) const { return {a >= 0 && a < 32 ? layerMasks_[a] : 0xffffffffu}; }
@@ -79,7 +75,6 @@ public:
     }
 
     // Debug drawing.
-    std::vector<Physics2D::DebugLine> lines;
     void Outlines(std::vector<Physics2D::DebugLine>& out, const Bounds* view);
 
     b2World& B2() { return b2_; }
@@ -96,10 +91,6 @@ public:
     void SayGoodbye(b2Fixture*) override {}
 
 private:
-    static PhysicsWorld& Find(World& world);
-    static inline World* cachedWorld_ = nullptr;
-    static inline PhysicsWorld* cachedModule_ = nullptr;
-
     physics::ColliderImpl& ImplOf(Collider& c);
     physics::BodyImpl* FindBody(const Collider& c, const RigidBody* except) const;
     void Attach(physics::ColliderImpl& c, const RigidBody* except = nullptr);

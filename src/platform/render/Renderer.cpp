@@ -10,6 +10,7 @@
 #include "platform/core/World.hpp"
 #include "platform/physics/Physics2D.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/DebugDraw.hpp"
 #include "platform/render/Drawable.hpp"
 #include "platform/render/FrameRenderer.hpp"
 #include "platform/render/Painter.hpp"
@@ -64,8 +65,18 @@ void DrawWorld(World& world, Painter& p) {
     });
     for (auto& it : items) it.d->Draw(p);
 
-    if (Physics2D::DebugDraw())
-        for (auto& l : Physics2D::DebugLines()) p.Line(p.WorldToTarget(l.a), p.WorldToTarget(l.b), 1.f, l.color);
+    DebugDraw& debug = DebugDraw::Of(world);
+    if (debug.Flags()) {
+        auto line = [&p](Vec2 a, Vec2 b, Color c) { p.Line(p.WorldToTarget(a), p.WorldToTarget(b), 1.f, c); };
+        if (debug.Shows(DebugDraw::kColliders)) {
+            static thread_local std::vector<Physics2D::DebugLine> outlines;
+            outlines.clear();
+            const Bounds view{centre - Vec2{halfW, halfH}, centre + Vec2{halfW, halfH}};
+            Physics2D::ColliderOutlines(outlines, &view);
+            for (auto& l : outlines) line(l.a, l.b, l.color);
+        }
+        for (auto& l : debug.Lines()) line(l.a, l.b, l.color);
+    }
 }
 }  // namespace
 

@@ -3,88 +3,71 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Asset.hpp"
+#include "platform/core/AssetCache.hpp"
 #include "platform/core/DataError.hpp"
 #include "platform/core/JsonFile.hpp"
+#include "platform/core/JsonPlace.hpp"
 #include "platform/core/Paths.hpp"
 
 namespace ch {
 namespace {
 using Json = nlohmann::json;
 
-std::map<std::string, std::shared_ptr<SpriteSheet>>& Cache() {
-    static std::map<std::string, std::shared_ptr<SpriteSheet>> cache;
-    return cache;
-}
-
-[[maybe_unused]] const bool installed = [] {
-    Asset<SpriteSheet>::LoaderFn() = [](const std::string& path, std::string& error) {
-        return SpriteSheet::Load(path, error);
-    };
-    return true;
-}();
-
 std::string FolderOf(const std::string& path) {
     auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-int PositiveInt(const Json& j, const char* field) {
-    if (!j.contains(field)) throw DataError(std::string(field) + ": missing");
-    if (!j[field].is_number_integer() || j[field].get<int>() <= 0)
-        throw DataError(std::string(field) + ": expected a whole number above 0, got " + j[field].dump());
-    return j[field].get<int>();
+// A number above 0, or def when the field is missing.
+float Positive(const Json& o, const char* key, const JsonPlace& at, float def) {
+    const Json* v = jsonread::Field(o, key);
+    if (!v) return def;
+    const float f = jsonread::AsFloat(*v, at.At(key));
+    if (f <= 0) at.At(key).Fail("expected a number above 0, got " + v->dump());
+    return f;
 }
 
-void Parse(SpriteSheet& sheet, const Json& j) {
-    if (!j.is_object()) throw DataError("expected an object");
-    if (!j.contains("image") || !j["image"].is_string()) throw DataError("image: expected the picture's file name");
-    sheet.frameWidth = PositiveInt(j, "frameWidth");
-    sheet.frameHeight = PositiveInt(j, "frameHeight");
-    if (j.contains("pixelsPerUnit")) {
-        if (!j["pixelsPerUnit"].is_number() || j["pixelsPerUnit"].get<float>() <= 0)
-            throw DataError("pixelsPerUnit: expected a number above 0, got " + j["pixelsPerUnit"].dump());
-        sheet.pixelsPerUnit = j["pixelsPerUnit"].get<float>();
-    }
-    if (j.contains("pivot")) {
-        const Json& p = j["pivot"];
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-            throw DataError("pivot: expected [x, y], got " + p.dump());
-        sheet.pivot = {p[0].get<float>(), p[1].get<float>()};
+void Parse(SpriteSheet& sheet, const Json& j, const std::string& file) {
+    using namespace jsonread;
+    const JsonPlace at{file, ""};
+    if (!j.is_object()) at.Fail("expected an object, got " + DescribeJson(j));
+    const std::string imageName = AsString(Need(j, "image", at), at.At("image"));
+    sheet.frameWidth = NeedInt(j, "frameWidth", at, 1);
+    sheet.frameHeight = NeedInt(j, "frameHeight", at, 1);
+    sheet.pixelsPerUnit = Positive(j, "pixelsPerUnit", at, sheet.pixelsPerUnit);
+    if (const Json* p = Field(j, "pivot")) {
+        const JsonPlace pivot = at.At("pivot");
+        if (!p->is_array() || p->size() != 2) pivot.Fail("expected [x, y], got " + DescribeJson(*p));
+        sheet.pivot = {AsFloat((*p)[0], pivot), AsFloat((*p)[1], pivot)};
     }
     std::string error;
-    std::string image = FolderOf(sheet.path) + j["image"].get<std::string>();
+    std::string image = FolderOf(sheet.path) + imageName;
     sheet.texture = Texture::Load(image, error);
-    if (!sheet.texture) throw DataError("image: " + error);
+    if (!sheet.texture) at.At("image").Fail(error);
     if (sheet.texture->Width() < sheet.frameWidth || sheet.texture->Height() < sheet.frameHeight)
-        throw DataError("image: " + image + " is smaller than one frame");
-    int count = sheet.FrameCount();
-    if (j.contains("clips")) {
-        if (!j["clips"].is_object()) throw DataError("clips: expected an object of clips by name");
-        for (auto& [name, c] : j["clips"].items()) {
-            std::string at = "clips." + name;
-            SpriteClip clip;
-            clip.name = name;
-            if (!c.is_object() || !c.contains("frames") || !c["frames"].is_array() || c["frames"].empty())
-                throw DataError(at + ".frames: expected a list of frame numbers");
-            for (size_t i = 0; i < c["frames"].size(); ++i) {
-                const Json& f = c["frames"][i];
-                if (!f.is_number_integer() || f.get<int>() < 0 || f.get<int>() >= count)
-                    throw DataError(at + ".frames[" + std::to_string(i) + "]: " + f.dump() +
-                                    " is not a frame of the sheet (it has " + std::to_string(count) + ")");
-                clip.frames.push_back(f.get<int>());
-            }
-            if (c.contains("fps")) {
-                if (!c["fps"].is_number() || c["fps"].get<float>() <= 0)
-                    throw DataError(at + ".fps: expected a number above 0, got " + c["fps"].dump());
-                clip.fps = c["fps"].get<float>();
-            }
-            if (c.contains("loop")) {
-                if (!c["loop"].is_boolean()) throw DataError(at + ".loop: expected true or false");
-                clip.loop = c["loop"].get<bool>();
-            }
-            sheet.clips[name] = std::move(clip);
+        at.At("image").Fail(image + " is smaller than one frame");
+    const int count = sheet.FrameCount();
+    const Json* clips = Field(j, "clips");
+    if (!clips) return;
+    if (!clips->is_object()) at.At("clips").Fail("expected an object of clips by name, got " + DescribeJson(*clips));
+    for (auto& [name, c] : clips->items()) {
+        const std::string where = "clips." + name;
+        const JsonPlace clipAt = at.At(where);
+        if (!c.is_object()) clipAt.Fail("expected an object, got " + DescribeJson(c));
+        SpriteClip clip;
+        clip.name = name;
+        const Json& frames = Array(c, "frames", clipAt);
+        if (frames.empty()) clipAt.At("frames").Fail("expected a list of frame numbers");
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const Json& f = frames[i];
+            if (!IsIntegral(f) || f.get<double>() < 0 || f.get<double>() >= count)
+                at.At(where + ".frames[" + std::to_string(i) + "]")
+                    .Fail(Excerpt(f.dump()) + " is not a frame of the sheet (it has " + std::to_string(count) + ")");
+            clip.frames.push_back(static_cast<int>(f.get<double>()));
         }
+        clip.fps = Positive(c, "fps", clipAt, clip.fps);
+        clip.loop = Bool(c, "loop", clipAt, clip.loop);
+        sheet.clips[name] = std::move(clip);
     }
 }
 }  // namespace
@@ -112,9 +95,8 @@ void SpriteSheet::FrameRect(int frame, int& x, int& y, int& w, int& h) const {
     h = frameHeight;
 }
 
-std::shared_ptr<SpriteSheet> SpriteSheet::Load(const std::string& path, std::string& error) {
-    auto& cache = Cache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+namespace {
+std::shared_ptr<SpriteSheet> Read(const std::string& path, std::string& error) {
     std::string file = Paths::Data(path);
     std::string why;
     std::string text = ReadFileText(file, why);
@@ -125,7 +107,7 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Load(const std::string& path, std::str
     auto sheet = std::make_shared<SpriteSheet>();
     sheet->path = path;
     try {
-        Parse(*sheet, ParseJson(text, file));
+        Parse(*sheet, ParseJson(text, file), file);
     } catch (const Json::exception& e) {
         error = file + ": " + Excerpt(e.what(), 160);
         return nullptr;
@@ -134,8 +116,14 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Load(const std::string& path, std::str
         error = msg.rfind(file + ": ", 0) == 0 ? msg : file + ": " + msg;
         return nullptr;
     }
-    cache[path] = sheet;
     return sheet;
+}
+
+[[maybe_unused]] const bool installed = AssetCache<SpriteSheet>::Install(Read);
+}  // namespace
+
+std::shared_ptr<SpriteSheet> SpriteSheet::Load(const std::string& path, std::string& error) {
+    return AssetCache<SpriteSheet>::Load(path, error);
 }
 
 }  // namespace ch

@@ -2,22 +2,25 @@
 
 #include <SDL_image.h>
 
-#include <map>
-
+#include "platform/core/AssetCache.hpp"
 #include "platform/core/Paths.hpp"
 #include "platform/render/Painter.hpp"
 
 namespace ch {
 namespace {
-std::map<std::string, std::shared_ptr<Texture>>& Cache() {
-    static std::map<std::string, std::shared_ptr<Texture>> cache;
-    return cache;
+std::shared_ptr<Texture> Read(const std::string& path, std::string& error) {
+    std::string file = Paths::Data(path);
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) {
+        error = "cannot read the picture '" + file + "': " + IMG_GetError();
+        return nullptr;
+    }
+    auto tex = TextureFromSurface(loaded, path);
+    if (!tex) error = "cannot convert the picture '" + file + "': " + SDL_GetError();
+    return tex;
 }
 
-[[maybe_unused]] const bool installed = [] {
-    Asset<Texture>::LoaderFn() = [](const std::string& path, std::string& error) { return Texture::Load(path, error); };
-    return true;
-}();
+[[maybe_unused]] const bool installed = AssetCache<Texture>::Install(Read);
 }  // namespace
 
 Texture::Texture(std::unique_ptr<Impl> impl, int width, int height, std::string path)
@@ -26,21 +29,7 @@ Texture::Texture(std::unique_ptr<Impl> impl, int width, int height, std::string 
 Texture::~Texture() = default;
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string& error) {
-    auto& cache = Cache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
-    std::string file = Paths::Data(path);
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) {
-        error = "cannot read the picture '" + file + "': " + IMG_GetError();
-        return nullptr;
-    }
-    auto tex = TextureFromSurface(loaded, path);
-    if (!tex) {
-        error = "cannot convert the picture '" + file + "': " + SDL_GetError();
-        return nullptr;
-    }
-    cache[path] = tex;
-    return tex;
+    return AssetCache<Texture>::Load(path, error);
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const uint32_t* rgba, std::string name) {

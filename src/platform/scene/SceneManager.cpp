@@ -7,27 +7,32 @@
 #include "platform/core/JsonFile.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Paths.hpp"
+#include "platform/core/Random.hpp"
 #include "platform/scene/MapLoader.hpp"
 #include "platform/scene/SceneBuilder.hpp"
 
 namespace ch {
 namespace {
-struct State {
-    SceneList list;
+// The scene list is data, read once and the same for every run.
+SceneList& TheList() {
+    static SceneList list;
+    return list;
+}
+
+// A World's scenes: the active one and an asynchronous load under way.
+struct State final : WorldModule {
+    explicit State(World& /*world*/) {}
     std::string activeName;
     std::string activeFile;
     int activeIndex = -1;
     std::vector<std::function<void(World&)>> onLoaded;
-    // An asynchronous load under way.
     bool loading = false;
     int framesLeft = 0;
     std::string pendingFile, pendingName;
     int pendingIndex = -1;
 };
-State& S() {
-    static State s;
-    return s;
-}
+State& S(World& world) { return world.Module<State>(); }
+State& S() { return S(World::Current()); }
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -38,7 +43,7 @@ class SceneLoadModule final : public WorldModule {
 public:
     explicit SceneLoadModule(World& w) : world_(w) {}
     void EndFrame() override {
-        auto& s = S();
+        auto& s = S(world_);
         if (!s.loading || --s.framesLeft > 0) return;
         s.loading = false;
         std::string error = SceneManager::LoadFileNow(world_, s.pendingFile, s.pendingName, s.pendingIndex);
@@ -49,8 +54,14 @@ private:
     World& world_;
 };
 
+// A scene starts drawing from a state that depends only on the run's seed and the scene, so it
+// plays the same whatever was played before it.
+void SeedFor(World& world, const std::string& sceneName) {
+    world.Rng().Seed(Random::SceneSeed(world.RunSeed(), sceneName));
+}
+
 const SceneEntry* Resolve(const std::string& name) {
-    const SceneEntry* e = S().list.Find(name);
+    const SceneEntry* e = TheList().Find(name);
     if (!e) Log::Error("Scene '{}' is not in the scene list", name);
     return e;
 }
@@ -60,25 +71,26 @@ void SceneManager::LoadList(const std::string& path) { SetList(SceneList::Load(p
 
 void SceneManager::SetList(SceneList list) {
     if (!list.layers.empty()) Layers::SetNames(list.layers);
-    S().list = std::move(list);
+    TheList() = std::move(list);
 }
-const SceneList& SceneManager::List() { return S().list; }
+const SceneList& SceneManager::List() { return TheList(); }
 
 std::string SceneManager::LoadNow(World& world, const std::string& name) {
-    const SceneEntry* e = S().list.Find(name);
+    const SceneEntry* e = TheList().Find(name);
     if (!e) return "unknown scene '" + name + "': it is not in the scene list";
-    return LoadFileNow(world, Paths::Data(e->file), e->name, S().list.IndexOf(name));
+    return LoadFileNow(world, Paths::Data(e->file), e->name, TheList().IndexOf(name));
 }
 
 std::string SceneManager::LoadMapNow(World& world, const std::string& mapPath) {
     std::string stem = std::filesystem::path(mapPath).stem().string();
+    const SceneList& list = TheList();
     return LoadFileNow(
         world, mapPath, stem,
-        S().list.IndexOf(stem) >= 0 && Paths::Data(S().list.Find(stem)->file) == mapPath ? S().list.IndexOf(stem) : -1);
+        list.IndexOf(stem) >= 0 && Paths::Data(list.Find(stem)->file) == mapPath ? list.IndexOf(stem) : -1);
 }
 
 std::string SceneManager::LoadFileNow(World& world, const std::string& path, const std::string& sceneName, int index) {
-    auto& s = S();
+    auto& s = S(world);
     if (EndsWith(path, ".tmj")) {
         TiledMap map;
         try {
@@ -87,6 +99,7 @@ std::string SceneManager::LoadFileNow(World& world, const std::string& path, con
             return e.what();
         }
         world.ClearScene();
+        SeedFor(world, sceneName);
         s.activeName = sceneName;
         s.activeFile = path;
         s.activeIndex = index;
@@ -104,6 +117,7 @@ std::string SceneManager::LoadFileNow(World& world, const std::string& path, con
             j.is_array() ? &j : (j.is_object() && j.contains("objects") ? &j["objects"] : nullptr);
         if (!objects || !objects->is_array()) return path + ": a scene is a list of objects (or {\"objects\": [...]})";
         world.ClearScene();
+        SeedFor(world, sceneName);
         s.activeName = sceneName;
         s.activeFile = path;
         s.activeIndex = index;
@@ -123,7 +137,7 @@ bool SceneManager::LoadScene(const std::string& name) {
     const SceneEntry* e = Resolve(name);
     if (!e) return false;
     std::string file = Paths::Data(e->file), n = e->name;
-    int index = S().list.IndexOf(name);
+    int index = TheList().IndexOf(name);
     World& world = World::Current();
     world.AtEndOfFrame([&world, file, n, index] {
         std::string error = LoadFileNow(world, file, n, index);
@@ -133,7 +147,7 @@ bool SceneManager::LoadScene(const std::string& name) {
 }
 
 bool SceneManager::LoadScene(int buildIndex) {
-    const SceneEntry* e = S().list.At(buildIndex);
+    const SceneEntry* e = TheList().At(buildIndex);
     if (!e) {
         Log::Error("No scene at build index {}", buildIndex);
         return false;
@@ -150,12 +164,12 @@ bool SceneManager::LoadSceneAsync(const std::string& name) {
     s.framesLeft = kAsyncFrames;
     s.pendingFile = Paths::Data(e->file);
     s.pendingName = e->name;
-    s.pendingIndex = s.list.IndexOf(name);
+    s.pendingIndex = TheList().IndexOf(name);
     return true;
 }
 
 bool SceneManager::LoadSceneAsync(int buildIndex) {
-    const SceneEntry* e = S().list.At(buildIndex);
+    const SceneEntry* e = TheList().At(buildIndex);
     if (!e) {
         Log::Error("No scene at build index {}", buildIndex);
         return false;
@@ -179,14 +193,17 @@ bool SceneManager::ReloadActiveAsync() {
     return true;
 }
 
-bool SceneManager::IsLoading() { return S().loading; }
+bool SceneManager::IsLoading() { return World::HasCurrent() && S().loading; }
 float SceneManager::LoadProgress() {
+    if (!IsLoading()) return 1;
     auto& s = S();
-    if (!s.loading) return 1;
     return 1.f - static_cast<float>(s.framesLeft) / kAsyncFrames;
 }
-const std::string& SceneManager::ActiveSceneName() { return S().activeName; }
-int SceneManager::ActiveSceneIndex() { return S().activeIndex; }
+const std::string& SceneManager::ActiveSceneName() {
+    static const std::string none;
+    return World::HasCurrent() ? S().activeName : none;
+}
+int SceneManager::ActiveSceneIndex() { return World::HasCurrent() ? S().activeIndex : -1; }
 void SceneManager::OnLoaded(std::function<void(World&)> fn) { S().onLoaded.push_back(std::move(fn)); }
 
 }  // namespace ch

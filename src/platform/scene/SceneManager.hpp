@@ -1,6 +1,8 @@
 #pragma once
 // Loading scenes by name or build index, now or at the end of the frame, or asynchronously (the
-// new scene replaces the old one a few frames later). Objects kept across loads stay.
+// new scene replaces the old one a few frames later). Objects kept across loads stay. The scene
+// list is the game's data; the active scene and a load under way belong to each World (those
+// without a World argument mean the current one).
 #include <functional>
 #include <string>
 
@@ -39,7 +41,7 @@ public:
     static int ActiveSceneIndex();  // -1 for a map given by path
     static int SceneCount() { return List().Count(); }
 
-    // Called after every scene load (the window resets its camera, the runner logs, ...).
+    // Called after every scene load of the current World (the window resets its camera, ...).
     static void OnLoaded(std::function<void(World&)> fn);
 };
 

@@ -34,15 +34,15 @@ void Record(int64_t pointer, const char* verb, const UIButton& b) {
     if (pointer >= 0 && TheRecorder()) TheRecorder()(verb, b);
 }
 
-// Pressed buttons by pointer, stepped after every module's BeginFrame so that the input of this
-// step is in (the physics step is the first hook after them).
+// Pressed buttons by pointer, handed the frame's pointers in its input step (after every module's
+// BeginFrame read the input, before physics and the behaviours' updates).
 class UiPointers final : public WorldModule {
 public:
     explicit UiPointers(World& world) : world_(world) {}
 
     void Queue(UIButton& b) { clicks_.emplace_back(&b); }
 
-    void PhysicsStep() override {
+    void InputStep() override {
         if (!World::HasCurrent() || &World::Current() != &world_) return;
         for (size_t k = 0; k < clicks_.size(); ++k)
             if (UIButton* b = clicks_[k].Get()) b->Click();
