@@ -22,7 +22,7 @@ while IFS=$'\t' read -r scene input seed frames; do
     if [[ -n "$ref" ]]; then
         for f in "$name.trace.jsonl" "$name.state.json"; do
             if ! cmp -s "$ref/$f" "$out/$f"; then
-                line=$(cmp "$ref/$f" "$out/$f" | sed -n 's/.* line \([0-9]*\).*/\1/p')
+                line=$(cmp "$ref/$f" "$out/$f" | sed -n 's/.* line \([0-9]*\).*/\1/p' || true)
                 echo "DIFF $f from line ${line:-?}"; status=1
             fi
         done
