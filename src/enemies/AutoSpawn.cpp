@@ -5,6 +5,7 @@
 #include "enemies/EnemyAI.hpp"
 #include "enemies/EnemyKit.hpp"
 #include "flow/GameManager.hpp"
+#include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/core/TypeRegistry.hpp"
@@ -43,6 +44,7 @@ void AutoSpawn::OnStart() {
         return;
     }
     spawned_.reserve(kMaxInAll);
+    anim_ = Get<Animator>();
     if (autoSpawn) StartRoutine(SpawnEnemy(Pause()));
     counter = 0;
 }
@@ -73,6 +75,7 @@ void AutoSpawn::Release() {
     SceneObject* o = SpawnObjects[static_cast<size_t>(pick)].Spawn(GetWorld(), GetTransform().Position(), 0);
     ++counter;
     ++inAll_;
+    EnemyKit::Trigger(anim_.Get(), "spawn");
     if (o) spawned_.emplace_back(o);
 }
 

@@ -15,6 +15,8 @@
 
 namespace ch {
 
+class Animator;
+
 class AutoSpawn final : public Behaviour {
 public:
     static constexpr int kMaxInAll = 50;
@@ -43,6 +45,7 @@ private:
     void Release();
 
     std::vector<Ref<SceneObject>> spawned_;  // the living ones among them are counted
+    Ref<Animator> anim_;                     // optional: trigger "spawn"
     int inAll_ = 0;
     bool refused_ = false;
 };

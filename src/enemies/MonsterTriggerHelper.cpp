@@ -23,6 +23,18 @@ void MonsterTriggerHelper::OnStart() {
     StartRoutine(DisableAllEnemiesCo(kHideDelay));
 }
 
+namespace {
+
+// An enemy's object, or a prefab with one among its parts (a creature hanging under its zone).
+bool HoldsEnemy(const SceneObject& o, int enemies) {
+    if (o.layer == enemies) return true;
+    for (const SceneObject* c : o.Children())
+        if (HoldsEnemy(*c, enemies)) return true;
+    return false;
+}
+
+}  // namespace
+
 void MonsterTriggerHelper::CollectInsideBox() {
     const BoxCollider* box = nullptr;
     for (auto* b : Owner().GetAll<BoxCollider>())
@@ -30,10 +42,10 @@ void MonsterTriggerHelper::CollectInsideBox() {
     if (!box) return;
     const Bounds zone = box->GetBounds();
     const int enemies = Layers::NameToLayer("Enemies");
-    // What the map placed: prefab roots on the enemies' layer, standing inside the box.
+    // What the map placed: prefab roots standing inside the box that are (or hold) enemies.
     for (SceneObject* o : GetWorld().Objects())
-        if (o != &Owner() && !o->Parent() && !o->prefab.empty() && !o->IsDestroyed() && o->layer == enemies &&
-            zone.Contains(o->transform.Position().xy()))
+        if (o != &Owner() && !o->Parent() && !o->prefab.empty() && !o->IsDestroyed() &&
+            zone.Contains(o->transform.Position().xy()) && HoldsEnemy(*o, enemies))
             Monsters.emplace_back(o);
 }
 

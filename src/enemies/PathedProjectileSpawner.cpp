@@ -4,6 +4,7 @@
 
 #include "enemies/EnemyKit.hpp"
 #include "enemies/PathedProjectile.hpp"
+#include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/TypeRegistry.hpp"
@@ -40,6 +41,7 @@ void PathedProjectileSpawner::OnStart() {
         fireRate = kMinRate;
     }
     shots_.reserve(kMaxShots);
+    anim_ = Get<Animator>();
 }
 
 void PathedProjectileSpawner::ShowEffect(const Template& effect, Vec3 position) {
@@ -89,6 +91,7 @@ void PathedProjectileSpawner::Fire() {
     ++fired_;
     ShowEffect(SpawnEffect, GetTransform().Position());
     EnemyKit::Play(spawnSound, spawnSoundVolume);
+    EnemyKit::Trigger(anim_.Get(), "fire");
 }
 
 int PathedProjectileSpawner::ShotsAlive() const {

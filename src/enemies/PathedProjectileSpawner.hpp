@@ -15,6 +15,7 @@
 
 namespace ch {
 
+class Animator;
 class PathedProjectile;
 
 class PathedProjectileSpawner final : public Behaviour {
@@ -49,6 +50,7 @@ private:
     float nextFireRate = 0;  // game time of the last shot
     std::vector<Ref<PathedProjectile>> shots_;
     EffectPool effects_{2 * kMaxShots};
+    Ref<Animator> anim_;  // optional: trigger "fire"
     int fired_ = 0;
     bool refused_ = false;  // data it cannot fire with: it stays still
 };
