@@ -49,7 +49,7 @@ def main():
     objs.point('Water', 27, 2)
     objs.point('LeapingFish', 27, 1.5, name='LeapingFish')
     # A creature on a rope hanging from the sky drops when the player walks under it.
-    objs.point('RopeMonster', 37, GROUND + 8, name='RopeMonster')
+    objs.point('RopeMonster', 37, GROUND + 6.5, name='RopeMonster')
     # A fireball leaps four units out of the ground, again and again.
     objs.point('FireBall', 45, GROUND + 0.4, name='FireBall')
     # A launcher on the right fires every second to a point 8 units to its left, at chest height.
