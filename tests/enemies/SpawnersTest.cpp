@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "enemies/AutoSpawn.hpp"
+#include "enemies/BirdDetectPlayerHelper.hpp"
+#include "enemies/DetectMonsterFalling.hpp"
 #include "enemies/DetectPlayerAndSendMessage.hpp"
 #include "enemies/FishAI.hpp"
+#include "enemies/MonsterFishDetect.hpp"
+#include "enemies/MonsterIV.hpp"
 #include "enemies/MonsterTriggerHelper.hpp"
 #include "enemies/PathedProjectile.hpp"
 #include "enemies/PathedProjectileSpawner.hpp"
@@ -159,6 +163,49 @@ TEST_F(Spawners, AFastLauncherIsSlowedAndKeepsAtMostSixteenShots) {
     Run(3);
     EXPECT_EQ(l.ShotsAlive(), PathedProjectileSpawner::kMaxShots);
     EXPECT_EQ(static_cast<int>(Shots().size()), PathedProjectileSpawner::kMaxShots) << "copies kept and sent again";
+}
+
+TEST_F(Spawners, ReferencesTheDataMustGiveAreReportedAtLoad) {
+    // Each object with its reference left out: one error naming it and the field, and it stays still.
+    struct Case {
+        const char* prefab;
+        const char* part;  // the object whose field is cleared
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Bird", "Zone", "BirdDetectPlayerHelper 'Thing/Zone': field 'bird' is not set"},
+        {"LeapingFish", "Zone", "MonsterFishDetect 'Thing/Zone': field 'monster' is not set"},
+        {"RopeMonster", ".", "DetectMonsterFalling 'Thing': field 'monsterIV' is not set"},
+        {"RopeMonster", "Creature", "MonsterIV 'Thing/Creature': field 'linePoint' is not set"},
+        {"AutoSpawner", ".", "AutoSpawner 'Thing': field 'SpawnObjects' is empty"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.error);
+        NewWorld();
+        Specials();
+        SceneObject& o = Place(k.prefab, {0, 6}, "Thing");
+        SceneObject* part = std::string(k.part) == "." ? &o : o.FindChild(k.part);
+        ASSERT_NE(part, nullptr);
+        for (auto& b : part->Behaviours()) {
+            if (auto* d = dynamic_cast<BirdDetectPlayerHelper*>(b.get())) d->bird.Reset();
+            if (auto* d = dynamic_cast<MonsterFishDetect*>(b.get())) d->monster.Reset();
+            if (auto* d = dynamic_cast<DetectMonsterFalling*>(b.get())) d->monsterIV.Reset();
+            if (auto* m = dynamic_cast<MonsterIV*>(b.get())) m->linePoint.Reset();
+            if (auto* a = dynamic_cast<AutoSpawn*>(b.get())) {
+                a->SpawnObjects.clear();
+                a->autoSpawn = true;
+            }
+        }
+        End();
+        Play();
+        EXPECT_TRUE(Log::Contains(k.error));
+        EXPECT_EQ(Errors("'Thing"), 1);
+        const Vec3 at = o.transform.Position();
+        PlayerAt({0, 3});
+        Run(2);
+        EXPECT_EQ(o.transform.Position(), at);
+        EXPECT_EQ(Count("Walker"), 0);
+    }
 }
 
 TEST_F(Spawners, SpawnerChainsReleaseTheirCountAndPlayAddsOne) {

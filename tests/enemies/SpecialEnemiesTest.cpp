@@ -105,10 +105,14 @@ TEST_F(SpecialEnemies, AChasingBirdOverThePlayerLeavesItFreeToWalk) {
 TEST_F(SpecialEnemies, AFishDiesFromAnyHitWithoutPointsAndComesBack) {
     Specials();
     auto& fish = PlaceGet<FishAI>("Fish", {3, 2});
+    fish.DestroyEffect = Template("LauncherPuff");  // an effect that would stay for good
     End();
     Play();
     Strike(fish, *player);
     EXPECT_FALSE(fish.Owner().ActiveSelf());
+    EXPECT_EQ(Count("LauncherPuff"), 1);
+    Run(2.1f);
+    EXPECT_EQ(Count("LauncherPuff"), 0) << "an effect lives 2 s at most";
     EXPECT_EQ(gm->Point, 0);
     EXPECT_EQ(Played("enemy_dead"), 1);
     fish.GetTransform().SetPosition({9, 9, 0});
@@ -240,8 +244,14 @@ TEST_F(SpecialEnemies, RopeCreatureDropsBouncesAndIsCutByAHit) {
     EXPECT_EQ(body.bodyType, BodyType::Kinematic);
     EXPECT_TRUE(creature.springJoint->Enabled());
     EXPECT_TRUE(creature.line->Enabled());
+    PlayerAt({-20, 0});
     Run(1);
     EXPECT_EQ(Feet(creature), (Vec2{0, 7}));
+    PlayerAt({0, 0});  // the zone stays: it drops again, on a rope made anew
+    Run(3);
+    EXPECT_EQ(body.bodyType, BodyType::Dynamic);
+    EXPECT_LT(Feet(creature).y, 6);
+    EXPECT_GT(Feet(creature).y, -1) << "held";
 }
 
 TEST_F(SpecialEnemies, RopeCreatureKilledBeforeItDropsStaysWhereItHangs) {
