@@ -25,6 +25,7 @@ def main():
     g.fill(0, 2, GROUND, H)
     g.fill(W - 2, W, GROUND, H)
     g.clear(24, 30, 1, GROUND)              # the leaping fish's pool
+    g.fill(29, 30, 1, 2)                    # a step to climb out by
 
     deco = Deco(g)
     for x, t in ((4, GRASS_TUFT), (10, SIGN_ARROW), (17, BUSH), (34, FLOWERS_RED), (42, ROCK), (52, GRASS_TUFT),
