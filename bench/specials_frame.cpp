@@ -1,7 +1,8 @@
 // A frame of a level holding 20 of each special enemy, launcher, spawner and zone from the shipped
 // prefabs (200 objects, and the launchers' shots and the spawners' enemies once they are out),
 // with the managers in play and a player in the middle: birds chasing, shots flying, fireballs
-// leaping, ropes bouncing. Heap allocations per frame are counted by replacing operator new.
+// leaping, ropes bouncing; and each kind alone. Heap allocations per frame are counted by
+// replacing operator new.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -34,7 +35,8 @@ const char* const kKinds[] = {"Bird",        "Fish",     "LeapingFish", "RopeMon
 struct Scene {
     World world;
     GameManager* game = nullptr;
-    Scene() {
+    // kind: one of kKinds only, or every kind when -1.
+    explicit Scene(int kind) {
         Log::SetEcho(false);
         Time::Reset();
         Prefs::Open(":memory:");
@@ -53,7 +55,7 @@ struct Scene {
         SceneObject* p = Template("Player").Spawn(world, {200, 0.05f, 0});
         if (p) p->Get<Player>()->GodMode = true;
         for (int k = 0; k < 10; ++k)
-            for (int i = 0; i < kEach; ++i) {
+            for (int i = 0; i < kEach && (kind < 0 || kind == k); ++i) {
                 const float x = 10.f + static_cast<float>(i) * 19 + static_cast<float>(k) * 1.7f;
                 SceneObject* o = Template(kKinds[k]).Spawn(world, {x, 2.f + (k % 3), 0});
                 if (!o) continue;
@@ -63,7 +65,7 @@ struct Scene {
                     l->Destination = &d;
                 }
                 if (auto* s = o->Get<AutoSpawn>()) {
-                    s->SpawnObjects = {Template("Fish")};
+                    s->SpawnObjects = {Template("Walker")};
                     s->autoSpawn = true;
                     s->TimeMin = 0.5f;
                     s->TimeMax = 1;
@@ -78,7 +80,8 @@ struct Scene {
 };
 
 void BM_FrameOfSpecials(benchmark::State& state) {
-    Scene s;
+    Scene s(static_cast<int>(state.range(0)));
+    if (state.range(0) >= 0) state.SetLabel(kKinds[state.range(0)]);
     long before = bench::gAllocations.load();
     for (auto _ : state) s.world.Step();
     const double frames = static_cast<double>(state.iterations());
@@ -88,7 +91,8 @@ void BM_FrameOfSpecials(benchmark::State& state) {
     state.counters["shots"] = shots;
     state.counters["objects"] = static_cast<double>(s.world.Objects().size());
 }
-BENCHMARK(BM_FrameOfSpecials)->Unit(benchmark::kMicrosecond);
+// -1: all ten kinds together; 0 to 9: one kind alone, to see where the time goes.
+BENCHMARK(BM_FrameOfSpecials)->ArgName("kind")->DenseRange(-1, 9)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ch

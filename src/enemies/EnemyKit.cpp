@@ -6,6 +6,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/physics/RigidBody.hpp"
 
 namespace ch {
 
@@ -40,6 +41,17 @@ void EnemyKit::SizeZone(SceneObject& object, Vec2 size, Vec2 offset) {
             box->offset = offset;
             return;
         }
+}
+
+void EnemyKit::PutBack(SceneObject& object, Vec3 position, RigidBody* body) {
+    object.transform.SetPosition(position);
+    object.transform.SetRotation(0);
+    object.SetActive(true);
+    SetColliders(object, true);
+    if (!body) return;
+    body->SetBodyType(BodyType::Kinematic);
+    body->SetVelocity({0, 0});
+    body->SetAngularVelocity(0);
 }
 
 bool EnemyKit::InPlay() {

@@ -13,6 +13,7 @@ namespace ch {
 
 class Animator;
 class Player;
+class RigidBody;
 class SceneObject;
 class World;
 
@@ -32,6 +33,9 @@ public:
     // A detector's zone from the level data: its trigger box takes the size (and offset) when the
     // size is set; a size of 0 keeps the prefab's box.
     static void SizeZone(SceneObject& object, Vec2 size, Vec2 offset);
+    // Back where it waited at the start: at the position unturned, switched on with its colliders,
+    // its body (if any) kinematic and at rest, as a hanging or waiting creature is.
+    static void PutBack(SceneObject& object, Vec3 position, RigidBody* body);
     // The player of the level: the game manager's, else the first one in the scene.
     static Player* FindPlayer(World& world);
 };

@@ -76,17 +76,8 @@ void MonsterFish::Dead() {
 
 void MonsterFish::OnPlayerRespawnInThisCheckPoint(CheckPoint& /*checkpoint*/, Player& /*player*/) {
     StopAllRoutines();  // a leap still waiting does not follow the respawn
-    Transform& t = GetTransform();
-    t.SetPosition(oldPosition);
-    t.SetRotation(0);
-    Owner().SetActive(true);
-    EnemyKit::SetColliders(Owner(), true);
     // Back to waiting: a body left dynamic would fall out of place at once.
-    if (RigidBody* body = rig.Get()) {
-        body->SetBodyType(BodyType::Kinematic);
-        body->SetVelocity({0, 0});
-        body->SetAngularVelocity(0);
-    }
+    EnemyKit::PutBack(Owner(), oldPosition, rig.Get());
     if (Animator* a = anim_.Get()) a->Rewind();
     attacked_ = false;
     dead_ = false;

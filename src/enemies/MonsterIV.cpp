@@ -64,16 +64,7 @@ void MonsterIV::Dead() {
 }
 
 void MonsterIV::OnPlayerRespawnInThisCheckPoint(CheckPoint& /*checkpoint*/, Player& /*player*/) {
-    Transform& t = GetTransform();
-    t.SetPosition(oldPosition);
-    t.SetRotation(0);
-    Owner().SetActive(true);
-    EnemyKit::SetColliders(Owner(), true);
-    if (RigidBody* body = rig.Get()) {
-        body->SetBodyType(BodyType::Kinematic);
-        body->SetVelocity({0, 0});
-        body->SetAngularVelocity(0);
-    }
+    EnemyKit::PutBack(Owner(), oldPosition, rig.Get());
     // Made again where the body hangs now.
     if (SpringJoint* j = springJoint.Get()) j->SetEnabled(true);
     if (LineRenderer* l = line.Get()) l->SetEnabled(true);
