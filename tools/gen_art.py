@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from artlib import backgrounds, characters, enemies, objects, tiles, ui  # noqa: E402
+from artlib import backgrounds, characters, enemies, objects, specials, tiles, ui  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CHARACTERS = ['cinder', 'moss', 'frost']
@@ -22,6 +22,7 @@ def main():
         characters.build(name, sprites)
     objects.build(sprites)
     enemies.build(sprites)
+    specials.build(sprites)
     backgrounds.build(sprites)
     tiles.build(os.path.join(ROOT, 'data', 'tiles'))
     ui.build(os.path.join(ROOT, 'data', 'ui'), sprites)

@@ -333,13 +333,48 @@ def fx_explosion():
     return (y * 2 + rumble) * env(len(t), 0.002, decay=0.3, sustain=0, release=0.1)
 
 
+def fx_splash():
+    """A fish bursting out of the water: a wet hiss over a rising gulp."""
+    d = 0.35
+    t = t_axis(d)
+    hiss = lowpass(noise(d, 12), 0.45) * env(len(t), 0.002, decay=0.12, sustain=0.15) * 1.4
+    gulp = sine(sweep(220, 520, d * 0.5, 0.6), d * 0.5) * env(int(d * 0.5 * RATE), 0.002, decay=0.1, sustain=0) * 0.5
+    out = hiss.copy()
+    out[:len(gulp)] += gulp
+    return out
+
+
+def fx_screech():
+    """Something dropping from above: a shrill wobbling cry."""
+    d = 0.4
+    f = sweep(1400, 700, d, 0.8) * (1 + 0.08 * np.sin(2 * np.pi * 24 * t_axis(d)))
+    return square(f, d, 0.3) * env(int(d * RATE), 0.004, decay=0.2, sustain=0.2) * 0.7
+
+
+def fx_launch():
+    """A launcher's shot leaving: a low thump with a short whoosh."""
+    d = 0.22
+    t = t_axis(d)
+    thump = sine(sweep(160, 60, d), d) * env(len(t), 0.001, decay=0.08, sustain=0)
+    whoosh = highpass(lowpass(noise(d, 13), 0.5), 0.1) * env(len(t), 0.01, decay=0.1, sustain=0) * 0.8
+    return thump + whoosh
+
+
+def fx_portal():
+    """An enemy released by a spawner: a bubbling rising warble."""
+    d = 0.45
+    f = sweep(200, 900, d, 1.4) * (1 + 0.15 * np.sin(2 * np.pi * 18 * t_axis(d)))
+    return triangle(f, d) * env(int(d * RATE), 0.01, decay=0.25, sustain=0.3)
+
+
 EFFECTS = {
     'jump': fx_jump, 'land': fx_land, 'hurt': fx_hurt, 'dead': fx_dead, 'coin': fx_coin,
     'checkpoint': fx_checkpoint, 'shoot': fx_shoot, 'hit': fx_hit, 'miss': fx_miss, 'break': fx_break, 'spring': fx_spring,
     'click': fx_click, 'alarm': fx_alarm, 'timeup': fx_timeup, 'levelfinished': fx_levelfinished,
     'gameover': fx_gameover, 'counting': fx_counting, 'wallslide': fx_wallslide, 'melee': fx_melee,
     'pickup': fx_pickup, 'enemy_dead': fx_enemy_dead, 'boss_hit': fx_boss_hit, 'stomp': fx_stomp,
-    'explosion': fx_explosion,
+    'explosion': fx_explosion, 'splash': fx_splash, 'screech': fx_screech, 'launch': fx_launch,
+    'portal': fx_portal,
 }
 
 
