@@ -7,6 +7,7 @@
 #include "platform/core/World.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Physics2D.hpp"
+#include "platform/render/DebugDraw.hpp"
 
 namespace ch {
 
@@ -56,7 +57,8 @@ void DetectPlayerAndSendMessage::OnDrawGizmos() {
     const Vec2 from = GetTransform().Position().xy();
     for (auto& target : Targets)
         if (SceneObject* o = target.Get())
-            Physics2D::DrawRay(from, o->transform.Position().xy() - from, Color{1, 1, 0, 1});
+            DebugDraw::Of(GetWorld())
+                .Ray(DebugDraw::kPaths, from, o->transform.Position().xy() - from, Color{1, 1, 0, 1});
 }
 
 }  // namespace ch

@@ -10,6 +10,7 @@
 #include "platform/core/TypeRegistry.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/Physics2D.hpp"
+#include "platform/render/DebugDraw.hpp"
 
 namespace ch {
 
@@ -84,7 +85,8 @@ void MonsterFish::OnPlayerRespawnInThisCheckPoint(CheckPoint& /*checkpoint*/, Pl
 }
 
 void MonsterFish::OnDrawGizmos() {
-    Physics2D::DrawRay(GetTransform().Position().xy(), Attackdirection, Color{1, 0.92f, 0.016f, 1});
+    DebugDraw::Of(GetWorld())
+        .Ray(DebugDraw::kRays, GetTransform().Position().xy(), Attackdirection, Color{1, 0.92f, 0.016f, 1});
 }
 
 void MonsterFish::ReportObject(nlohmann::json& entry) const {

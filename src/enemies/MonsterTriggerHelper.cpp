@@ -9,6 +9,7 @@
 #include "platform/core/World.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Physics2D.hpp"
+#include "platform/render/DebugDraw.hpp"
 
 namespace ch {
 
@@ -77,7 +78,9 @@ void MonsterTriggerHelper::OnPlayerRespawnInThisCheckPoint(CheckPoint& /*checkpo
 void MonsterTriggerHelper::OnDrawGizmos() {
     const Vec2 from = GetTransform().Position().xy();
     for (auto& m : Monsters)
-        if (SceneObject* o = m.Get()) Physics2D::DrawRay(from, o->transform.Position().xy() - from, Color{1, 1, 1, 1});
+        if (SceneObject* o = m.Get())
+            DebugDraw::Of(GetWorld())
+                .Ray(DebugDraw::kPaths, from, o->transform.Position().xy() - from, Color{1, 1, 1, 1});
 }
 
 void MonsterTriggerHelper::ReportObject(nlohmann::json& entry) const {

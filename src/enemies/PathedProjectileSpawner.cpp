@@ -10,6 +10,7 @@
 #include "platform/core/TypeRegistry.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/Physics2D.hpp"
+#include "platform/render/DebugDraw.hpp"
 
 namespace ch {
 
@@ -103,8 +104,9 @@ int PathedProjectileSpawner::ShotsAlive() const {
 
 void PathedProjectileSpawner::OnDrawGizmos() {
     if (SceneObject* d = Destination.Get())
-        Physics2D::DrawRay(GetTransform().Position().xy(), (d->transform.Position() - GetTransform().Position()).xy(),
-                           Color{1, 0, 0, 1});
+        DebugDraw::Of(GetWorld())
+            .Ray(DebugDraw::kPaths, GetTransform().Position().xy(),
+                 (d->transform.Position() - GetTransform().Position()).xy(), Color{1, 0, 0, 1});
 }
 
 void PathedProjectileSpawner::ReportObject(nlohmann::json& entry) const {

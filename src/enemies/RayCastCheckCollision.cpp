@@ -4,6 +4,7 @@
 
 #include "platform/core/TypeRegistry.hpp"
 #include "platform/physics/Physics2D.hpp"
+#include "platform/render/DebugDraw.hpp"
 
 namespace ch {
 
@@ -50,11 +51,11 @@ void RayCastCheckCollision::OnDrawGizmos() {
     const Vec2 p = Point();
     const Color red{1, 0, 0, 1};
     const float half = 0.5f * rayBottomRange;
-    Physics2D::DrawRay({p.x, p.y + kSideRise}, {-rayLengthLeft, 0}, red);
-    Physics2D::DrawRay({p.x, p.y + kSideRise}, {rayLengthRight, 0}, red);
+    DebugDraw::Of(GetWorld()).Ray(DebugDraw::kRays, {p.x, p.y + kSideRise}, {-rayLengthLeft, 0}, red);
+    DebugDraw::Of(GetWorld()).Ray(DebugDraw::kRays, {p.x, p.y + kSideRise}, {rayLengthRight, 0}, red);
     // The bottom rays are drawn from just above the point, as the editor shows them.
-    Physics2D::DrawRay({p.x - half, p.y + kBottomDrop}, {0, -rayLengthBottom}, red);
-    Physics2D::DrawRay({p.x + half, p.y + kBottomDrop}, {0, -rayLengthBottom}, red);
+    DebugDraw::Of(GetWorld()).Ray(DebugDraw::kRays, {p.x - half, p.y + kBottomDrop}, {0, -rayLengthBottom}, red);
+    DebugDraw::Of(GetWorld()).Ray(DebugDraw::kRays, {p.x + half, p.y + kBottomDrop}, {0, -rayLengthBottom}, red);
 }
 
 void RayCastCheckCollision::ReportObject(nlohmann::json& entry) const {
