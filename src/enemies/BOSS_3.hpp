@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "enemies/ContactBoss.hpp"
+#include "platform/core/TypeRegistry.hpp"
 
 namespace ch {
 

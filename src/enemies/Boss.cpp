@@ -40,6 +40,10 @@ void Boss::OnStart() {
     ShowBar(false);
 }
 
+Animator* Boss::Anim() const { return anim_.Get(); }
+
+RigidBody* Boss::Rig() const { return rig_.Get(); }
+
 Player* Boss::Target() const {
     if (Player* p = player_.Get()) return p;
     auto* gm = GameManager::Instance();

@@ -55,8 +55,8 @@ protected:
 
     // Alive, the fight on, and the level being played.
     bool InPlay() const;
-    Animator* Anim() const { return anim_.Get(); }
-    RigidBody* Rig() const { return rig_.Get(); }
+    Animator* Anim() const;
+    RigidBody* Rig() const;
     Player* Target() const;
     void PlaySound(const Asset<AudioClip>& clip, float volume) const;
 
