@@ -24,8 +24,9 @@ def write_json(path, obj):
 # --- the bar on the screen ------------------------------------------------------------
 
 def health_bar(title):
-    """A canvas child of the boss: its name over a wide bar pinned at the top middle of the
-    screen. The boss shows it while the fight is on."""
+    """A canvas child of the boss: its name over a wide bar pinned at the bottom middle of the
+    screen, between the corners the on-screen controls use. The boss shows it while the fight is
+    on."""
     return {
         'name': 'HealthBar', 'layer': 'UI',
         'components': [
@@ -33,17 +34,17 @@ def health_bar(title):
             {'type': 'HealthBarEnemy', 'forceGroundSprite': 'HealthBar/Frame/Fill'},
         ],
         'children': [
-            {'name': 'Title', 'layer': 'UI', 'position': [0, -14, 0],
+            {'name': 'Title', 'layer': 'UI', 'position': [0, 62, 0],
              'components': [
-                 {'type': 'UIRect', 'anchorMin': [0.5, 1], 'anchorMax': [0.5, 1], 'pivot': [0.5, 1],
+                 {'type': 'UIRect', 'anchorMin': [0.5, 0], 'anchorMax': [0.5, 0], 'pivot': [0.5, 0],
                   'size': [512, 36]},
                  {'type': 'UIText', 'text': title, 'fontSize': 26, 'bold': True, 'alignment': 'MiddleCenter',
                   'color': [1, 0.93, 0.8, 1], 'outlineColor': [0.1, 0.05, 0.1, 1], 'outlineWidth': 2,
                   'raycastTarget': False},
              ]},
-            {'name': 'Frame', 'layer': 'UI', 'position': [0, -52, 0],
+            {'name': 'Frame', 'layer': 'UI', 'position': [0, 20, 0],
              'components': [
-                 {'type': 'UIRect', 'anchorMin': [0.5, 1], 'anchorMax': [0.5, 1], 'pivot': [0.5, 1],
+                 {'type': 'UIRect', 'anchorMin': [0.5, 0], 'anchorMax': [0.5, 0], 'pivot': [0.5, 0],
                   'size': [512, 40]},
                  {'type': 'UIImage', 'sprite': 'sprites/boss_healthbar_frame.png', 'raycastTarget': False},
              ],
@@ -238,23 +239,24 @@ def arena(name, place_boss):
                                         prop('SoundManager.musicsGame', 'file', '../../../data/sounds/music_world1.ogg')])
     objs.point('Player', 3, GROUND, name='Player')
     objs.point('CheckPoint', 3, GROUND, name='Start')
+    objs.point('Backgrounds', 4, 6)
     boss = place_boss(objs)
     objs.point('BossGate', GATE_X, GROUND, name='Gate', props=[prop('boss', 'object', boss['id'])])
     return g, objs
 
 
 def boss1_arena(objs):
-    return objs.point('Boss1', 30, GROUND, name='Boss')
+    return objs.point('Boss1', 26, GROUND, name='Boss')
 
 
 def boss2_arena(objs):
-    return objs.point('Boss2', 33, GROUND, name='Boss')
+    return objs.point('Boss2', 28, GROUND, name='Boss')
 
 
 def boss3_arena(objs):
     points = [objs.point('', x, GROUND + y, name='Perch %d' % i)
-              for i, (x, y) in enumerate([(21, 5), (28, 6.5), (35, 5)])]
-    return objs.point('Boss3', 28, GROUND + 5, name='Boss',
+              for i, (x, y) in enumerate([(20, 4), (26, 5.5), (32, 4)])]
+    return objs.point('Boss3', 26, GROUND + 5, name='Boss',
                       props=[prop('PointBackUps', 'string', json.dumps([p['id'] for p in points]))])
 
 

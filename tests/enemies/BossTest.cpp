@@ -73,15 +73,15 @@ TEST_F(BossArena, WalkerWaitsForPlayThenWalksAtThePlayerAndStrikesAfterItsWindUp
     auto& boss = TheBoss<BOSS_1>();
     const int full = player().Health();
     // In its strike circle, but not played yet: nothing.
-    PlaceFeet(player(), 28);
+    PlaceFeet(player(), 24);
     Run(3);
-    EXPECT_FLOAT_EQ(X(boss), 30);
+    EXPECT_FLOAT_EQ(X(boss), 26);
     EXPECT_EQ(player().Health(), full);
     EXPECT_EQ(Played("boss_strike"), 0);
     EXPECT_EQ(Report(boss)["state"], "Waiting");
 
     // Six units to its left: it walks there at 1 unit/s, facing left; then to its right.
-    PlaceFeet(player(), 24);
+    PlaceFeet(player(), 20);
     PlayByName(boss);
     const float x0 = X(boss);
     Run(1);
@@ -99,7 +99,7 @@ TEST_F(BossArena, WalkerWaitsForPlayThenWalksAtThePlayerAndStrikesAfterItsWindUp
     PlaceFeet(player(), 5);
     PlayByName(again);
     Frames(2);
-    PlaceFeet(player(), 28);
+    PlaceFeet(player(), 24);
     int began = -1, landed = -1;
     for (int f = 0; f < 60 && landed < 0; ++f) {
         Frames(1);
@@ -131,7 +131,7 @@ TEST_F(BossArena, AWalkerKilledDuringItsWindUpNeverLandsTheBlow) {
     auto& boss = TheBoss<BOSS_1>();
     PlaceFeet(player(), 5);
     PlayByName(boss);
-    PlaceFeet(player(), 28);
+    PlaceFeet(player(), 24);
     for (int f = 0; f < 30 && Played("boss_strike") == 0; ++f) Frames(1);
     ASSERT_EQ(Played("boss_strike"), 1);
     Frames(2);
