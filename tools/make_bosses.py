@@ -78,7 +78,7 @@ def boss1():
             {'type': 'SpriteRenderer', 'sprite': 'sprites/boss_golem.json', 'orderInLayer': 40},
             {'type': 'Animator', 'controller': 'sprites/boss_golem.anim.json'},
             dict({'type': 'BOSS_1', 'speed': 1, 'distanceDetectPlayer': 10, 'playerLayer': ['Player'],
-                  'centerPoint': 'StrikePoint', 'attackZone': 2, 'givePlayerDamage': 2, 'delayHit': 0.1,
+                  'centerPoint': 'StrikePoint', 'attackZone': 2, 'givePlayerDamage': 2, 'delayHit': 0.1, 'windUpZone': 1.5,
                   'attackSound': 'sounds/boss_strike.wav', 'DamageToPlayer': 1, 'rateDamage': 0.2,
                   'pushPlayer': [0, 10], 'canBeKillOnHead': False}, **COMMON),
         ],
@@ -161,19 +161,26 @@ def boss_gate():
 # --- animation state machines ----------------------------------------------------------
 
 def golem_anim():
+    # It walks with its fist raised ("near") once the player is close to its strike circle.
     return {
         'sheet': 'boss_golem.json',
-        'parameters': {'walk': False, 'attack': 'trigger', 'hit': 'trigger', 'die': 'trigger', 'isDead': False},
+        'parameters': {'walk': False, 'near': False, 'attack': 'trigger', 'hit': 'trigger', 'die': 'trigger',
+                       'isDead': False},
         'default': 'idle',
-        'states': {'idle': {'clip': 'idle'}, 'walk': {'clip': 'walk'},
-                   'attack': {'clip': 'attack', 'speed': 0.8}, 'hurt': {'clip': 'hurt'}, 'dead': {'clip': 'dead'}},
+        'states': {'idle': {'clip': 'idle'}, 'walk': {'clip': 'walk'}, 'ready': {'clip': 'ready'},
+                   'attack': {'clip': 'attack'}, 'hurt': {'clip': 'hurt'}, 'dead': {'clip': 'dead'}},
         'transitions': [
             {'from': '*', 'to': 'dead', 'when': 'die'},
             {'from': '*', 'to': 'attack', 'when': ['attack', '!isDead']},
             {'from': 'idle', 'to': 'hurt', 'when': 'hit'},
             {'from': 'walk', 'to': 'hurt', 'when': 'hit'},
+            {'from': 'ready', 'to': 'hurt', 'when': 'hit'},
+            {'from': 'idle', 'to': 'ready', 'when': ['walk', 'near']},
             {'from': 'idle', 'to': 'walk', 'when': 'walk'},
+            {'from': 'walk', 'to': 'ready', 'when': 'near'},
             {'from': 'walk', 'to': 'idle', 'when': '!walk'},
+            {'from': 'ready', 'to': 'idle', 'when': '!walk'},
+            {'from': 'ready', 'to': 'walk', 'when': '!near'},
             {'from': 'hurt', 'to': 'idle', 'exitTime': 2},
             {'from': 'attack', 'to': 'idle', 'exitTime': 1},
         ],

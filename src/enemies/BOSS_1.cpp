@@ -21,6 +21,7 @@ CH_REGISTER(BOSS_1) {
     t.Field("attackZone", &BOSS_1::attackZone);
     t.Field("givePlayerDamage", &BOSS_1::givePlayerDamage);
     t.Field("delayHit", &BOSS_1::delayHit);
+    t.Field("windUpZone", &BOSS_1::windUpZone);
     t.Field("attackSound", &BOSS_1::attackSound);
     t.Field("attackSoundVolume", &BOSS_1::attackSoundVolume);
     t.Field("rangeAttack", &BOSS_1::rangeAttack);
@@ -44,6 +45,10 @@ Vec2 BOSS_1::StrikeCentre() const {
 
 bool BOSS_1::PlayerInStrikeCircle() const {
     return Physics2D::OverlapCircle(StrikeCentre(), attackZone, playerLayer) != nullptr;
+}
+
+bool BOSS_1::PlayerNear() const {
+    return Physics2D::OverlapCircle(StrikeCentre(), attackZone + windUpZone, playerLayer) != nullptr;
 }
 
 void BOSS_1::OnUpdate() {
@@ -74,7 +79,10 @@ void BOSS_1::OnUpdate() {
         StartRoutine(Attack());
         StartRoutine(IdleDelay(1, 3));
     }
-    if (anim) anim->SetBool("walk", moving_ && hit_);
+    if (!anim) return;
+    const bool walking = moving_ && hit_;
+    anim->SetBool("walk", walking);
+    anim->SetBool("near", walking && PlayerNear());
 }
 
 Routine BOSS_1::Attack() {

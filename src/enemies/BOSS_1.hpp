@@ -16,7 +16,8 @@ public:
     Ref<SceneObject> centerPoint;     // centre of the strike circle
     float attackZone = 2;             // its radius
     float givePlayerDamage = 30;
-    float delayHit = 0.1f;  // s from the strike's start to its blow
+    float delayHit = 0.1f;    // s from the strike's start to its blow
+    float windUpZone = 1.5f;  // how far beyond the strike circle it closes in with its fist raised
     Asset<AudioClip> attackSound;
     float attackSoundVolume = 0.5f;
     float rangeAttack = 0.77f;  // kept for the data; nothing reads it
@@ -37,6 +38,7 @@ protected:
 
 private:
     bool PlayerInStrikeCircle() const;
+    bool PlayerNear() const;
     Vec2 StrikeCentre() const;
     Vec2 EyeLevel() const;
     Routine Attack();
