@@ -143,6 +143,42 @@ TEST_F(BossArena, AWalkerKilledDuringItsWindUpNeverLandsTheBlow) {
     EXPECT_EQ(Played("boss_strike"), 1);
 }
 
+TEST_F(BossArena, TouchingAWalkerThrowsThePlayerOffAndAStompPushesAwayFromItsFace) {
+    struct Case {
+        const char* name;
+        float playerY;   // above the boss's feet: a stomp
+        float facing;    // the boss's local scale x
+        int damage;      // DamageToPlayer
+        float pushX;     // the player's x velocity after it
+        int healthLost;  // by the player
+        float bossLost;  // by the boss
+    };
+    const Case cases[] = {
+        {"a side contact with no damage still throws the player off", kGround, 1, 0, -10, 0, 0},
+        {"a side contact with damage", kGround, 1, 1, -10, 1, 0},
+        {"a stomp on a boss facing left", kGround + 1, 1, 1, -4, 0, 10},
+        {"a stomp on a boss facing right", kGround + 1, -1, 1, 4, 0, 10},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Load(ArenaPath(1));
+        auto& boss = TheBoss<BOSS_1>();
+        boss.canBeKillOnHead = true;
+        boss.pushPlayer = {4, 10};
+        boss.DamageToPlayer = k.damage;
+        boss.GetTransform().SetLocalScale({k.facing, 1, 1});
+        PlaceFeet(player(), 5);
+        Run(0.5f);  // past the contact rule's repeat interval
+        PlaceFeet(player(), X(boss) - 0.5f, k.playerY);
+        player().velocity = {0, 0, 0};
+        const int health = player().Health();
+        boss.OnTriggerStay(*player().Get<BoxCollider>());
+        EXPECT_FLOAT_EQ(player().velocity.x, k.pushX);
+        EXPECT_EQ(health - player().Health(), k.healthLost);
+        EXPECT_FLOAT_EQ(100 - boss.health, k.bossLost);
+    }
+}
+
 TEST_F(BossArena, ThrowerThrowsOneStoneAtPlayAndEveryTwoToFourSeconds) {
     Load(ArenaPath(2));
     auto& boss = TheBoss<BOSS_2>();
