@@ -1,5 +1,7 @@
 #include "enemies/BOSS_3.hpp"
 
+#include <algorithm>
+
 #include "motion/Player.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
@@ -18,6 +20,7 @@ CH_REGISTER(BOSS_3) {
     t.Field("speedAttack", &BOSS_3::speedAttack);
     t.Field("attackMin", &BOSS_3::attackMin);
     t.Field("attackMax", &BOSS_3::attackMax);
+    t.Field("windUpTime", &BOSS_3::windUpTime);
     t.Field("PointBackUps", &BOSS_3::PointBackUps);
 }
 
@@ -73,7 +76,13 @@ void BOSS_3::StartCountdown() {
 }
 
 Routine BOSS_3::AttackCo() {
-    co_await Wait(Random::Range(attackMin, attackMax));
+    const float pause = Random::Range(attackMin, attackMax);
+    const float windUp = std::clamp(windUpTime, 0.f, pause);
+    co_await Wait(pause - windUp);
+    // The player sees it coming: it takes its dive's pose for the last moment of the pause.
+    if (windUp > 0 && InPlay() && !backup_)
+        if (Animator* anim = Anim()) anim->SetBool("attack", true);
+    co_await Wait(windUp);
     countdown_ = 0;
     if (!InPlay()) co_return;
     attack_ = true;
@@ -93,7 +102,10 @@ void BOSS_3::OnPlay() { StartCountdown(); }
 void BOSS_3::OnStop() {
     if (countdown_ != 0) StopRoutine(countdown_);
     countdown_ = 0;
-    if (attack_) BackUp();
+    if (attack_)
+        BackUp();
+    else if (Animator* anim = Anim())
+        anim->SetBool("attack", false);  // out of a wind-up
 }
 
 void BOSS_3::OnHit() {

@@ -35,6 +35,7 @@ public:
     DiveSpeed speedAttack;
     float attackMin = 5;  // s before a dive
     float attackMax = 10;
+    float windUpTime = 0.5f;                     // the end of the pause before a dive, shown in the dive's pose
     std::vector<Ref<SceneObject>> PointBackUps;  // waypoints to patrol and retreat to
 
     bool Diving() const { return attack_; }
