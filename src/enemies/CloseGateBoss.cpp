@@ -36,7 +36,8 @@ void CloseGateBoss::OnStart() {
 
 void CloseGateBoss::OnTriggerEnter(Collider& other) {
     auto* player = other.Owner().Get<Player>();
-    if (!player || close) return;
+    // A dead player's body falling through the level shuts nothing.
+    if (!player || !player->isPlaying() || close) return;
     close = true;
     if (closeSound) SoundManager::PlaySfx(closeSound, closeSoundVolume);
     if (SceneObject* b = boss.Get()) b->SendMessage("Play");
