@@ -187,6 +187,7 @@ TEST_F(BossArena, ThrowerThrowsOneStoneAtPlayAndEveryTwoToFourSeconds) {
     Run(3);
     EXPECT_EQ(Count("BossStone"), 0) << "nothing before Play";
     PlayByName(boss);
+    PlayByName(boss);  // a trigger entered twice: still one chain of throws
     EXPECT_EQ(Report(boss)["state"], "Throwing");
     std::set<int> stones;
     auto watch = [&](float seconds) {
