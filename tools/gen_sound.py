@@ -378,6 +378,60 @@ EFFECTS = {
 }
 
 
+# --- bosses --------------------------------------------------------------------------
+
+def fx_boss_strike():
+    """The walker's fist: a rising whoosh, then a heavy thump."""
+    d = 0.5
+    n = int(d * RATE)
+    whoosh = highpass(noise(d, 21), 0.6) * np.concatenate([np.linspace(0, 1, n // 3), np.linspace(1, 0, n - n // 3)])
+    thump = np.zeros(n)
+    k = int(0.16 * RATE)
+    th = sine(sweep(110, 35, d - 0.16), d - 0.16)
+    th = th * env(len(th), 0.001, decay=0.15, sustain=0)
+    m = min(len(th), n - k)
+    thump[k:k + m] = th[:m]
+    return whoosh * 0.5 + thump
+
+
+def fx_boss_throw():
+    d = 0.35
+    return highpass(noise(d, 22), 0.3) * env(int(d * RATE), 0.05, decay=0.2, sustain=0) * 0.8 + \
+        square(sweep(180, 90, d), d, 0.3) * env(int(d * RATE), 0.01, decay=0.1, sustain=0) * 0.3
+
+
+def fx_boss_dive():
+    """The flyer's screech as it dives."""
+    d = 0.6
+    t = t_axis(d)
+    f = sweep(1400, 500, d, 0.7) * (1 + 0.03 * np.sin(2 * np.pi * 30 * t))
+    return (square(f, d, 0.3) * 0.5 + sine(f * 1.5, d) * 0.3) * env(len(t), 0.02, decay=0.3, sustain=0.3, release=0.1)
+
+
+def fx_boss_dead():
+    d = 1.4
+    t = t_axis(d)
+    groan = square(sweep(220, 45, d, 0.8), d, 0.4) * env(len(t), 0.01, decay=0.9, sustain=0.2) * 0.5
+    rumble = lowpass(noise(d, 23), 0.08) * env(len(t), 0.05, decay=1.0, sustain=0) * 1.5
+    return groan + rumble
+
+
+def fx_gate_close():
+    d = 0.6
+    t = t_axis(d)
+    grind = lowpass(noise(d, 24), 0.15) * (0.6 + 0.4 * np.sin(2 * np.pi * 18 * t)) * env(len(t), 0.02, decay=0.5, sustain=0)
+    clang = (sine(180, d) + 0.6 * sine(433, d)) * env(len(t), 0.001, decay=0.25, sustain=0) * 0.4
+    return grind + clang
+
+
+def boss_effects():
+    return {'boss_strike': fx_boss_strike, 'boss_throw': fx_boss_throw, 'boss_dive': fx_boss_dive,
+            'boss_dead': fx_boss_dead, 'gate_close': fx_gate_close}
+
+
+EFFECTS.update(boss_effects())
+
+
 # --- music -------------------------------------------------------------------------
 
 SCALES = {'major': [0, 2, 4, 5, 7, 9, 11], 'minor': [0, 2, 3, 5, 7, 8, 10], 'dorian': [0, 2, 3, 5, 7, 9, 10]}
@@ -393,6 +447,15 @@ TRACKS = {
     'music_world3': dict(key=57, scale='minor', bpm=144, chords=[0, 6, 5, 4] * 4 + [0, 4],
                          lead='square50', seed=4, drums='drive'),
 }
+
+
+def boss_tracks():
+    """The fight music: fast, minor and driving, one track for every boss."""
+    return {'music_boss': dict(key=52, scale='minor', bpm=160, chords=[0, 0, 5, 6, 0, 0, 3, 4] * 2,
+                               lead='square50', seed=7, drums='drive')}
+
+
+TRACKS.update(boss_tracks())
 
 RHYTHMS = [
     [1, 1, 1, 1], [1, 0.5, 0.5, 1, 1], [0.5, 0.5, 1, 0.5, 0.5, 1], [1.5, 0.5, 1, 1], [2, 1, 1],

@@ -307,8 +307,14 @@ def golem(folder):
     s = BossSheet('boss_golem', 128, 128, (0.5, 0.0))
     s.clip('idle', [_golem(dy=d) for d in (0, 1, 2, 1)], fps=5, loop=True)
     s.clip('walk', [_golem(step=st, dy=abs(st) // 3) for st in (0, 6, 0, -6)], fps=6, loop=True)
-    s.clip('attack', [_golem(arm=60, eyes='angry'), _golem(arm=150, dy=-2, eyes='angry'),
-                      _golem(arm=40, dy=2, eyes='angry'), _golem(arm=-10, dy=3, eyes='angry')], fps=8, loop=False)
+    # ready: it closes in with its fist raised and its eyes red, so the blow never comes unseen;
+    # attack: the fist up, then down 0.1 s later, when the blow lands
+    s.clip('ready', [_golem(step=st, dy=abs(st) // 3, arm=150, eyes='angry') for st in (0, 6, 0, -6)], fps=6,
+           loop=True)
+    s.clip('attack', [_golem(arm=160, dy=-2, eyes='angry'), _golem(arm=40, dy=2, eyes='angry'),
+                      _golem(arm=-10, dy=3, eyes='angry'), _golem(arm=-10, dy=3, eyes='angry'),
+                      _golem(arm=-10, dy=2, eyes='angry'), _golem(arm=20, dy=1, eyes='angry')], fps=10,
+           loop=False)
     s.clip('hurt', [flash(_golem(eyes='closed')), _golem(eyes='closed')], fps=12, loop=True)
     s.clip('dead', [_golem(eyes='x', dy=2), _golem(eyes='x', dy=4, crumble=0.15),
                     _golem(eyes='x', dy=6, crumble=0.35), _golem(eyes='x', dy=8, crumble=0.6)], fps=6, loop=False)
