@@ -471,7 +471,7 @@ void PhysicsWorld::PhysicsStep() {
     if (levelChanged_)
         for (ColliderImpl* c : colliders_) Touch(*c);
     levelChanged_ = false;
-    pairs_.TriggerPass(queries_, changed_, colliders_, levelParts_, step_);
+    pairs_.TriggerPass(queries_, changed_, step_);
     for (ColliderImpl* c : changed_) c->changed = false;
     changed_.clear();
     pairs_.SortEvents();
