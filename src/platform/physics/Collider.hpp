@@ -4,8 +4,9 @@
 //
 // A collider belongs to the nearest enabled RigidBody on its object or above it; without one it is
 // static and moved by its transform. Shape fields set before OnCreate take effect when the
-// collider is first enabled; later changes to box size, circle radius, offset, isTrigger and the
-// object's layer are picked up at its object's next move or at once through MarkDirty;
+// collider is first enabled, and those set before the next physics step at that step; later
+// changes to box size, circle radius, offset, isTrigger and the object's layer are picked up at
+// its object's next move or at once through MarkDirty;
 // polygon and edge points, and a move under another body's object (SetParent), need MarkDirty.
 //
 // Triggers: every pair of overlapping colliders where one is a trigger (and that are not on the same

@@ -4,7 +4,8 @@
 // into the caller's output vectors.
 //
 // A collider is where its transform is, at every query and step. Its shape fields, isTrigger and
-// its object's layer are read when it is enabled, when its object moves, and on MarkDirty().
+// its object's layer are read when it is enabled and at the step after, when its object moves,
+// and on MarkDirty().
 #include <vector>
 
 #include "platform/core/Layers.hpp"

@@ -212,6 +212,7 @@ void PhysicsWorld::EnableCollider(Collider& c) {
         queries_.GrowExtent(i.bounds);
         queries_.MarkHot(i);
         Watch(i);
+        enabled_.push_back(c.GetHandle());
     }
     Touch(i);
 }
@@ -307,7 +308,6 @@ bool PhysicsWorld::ColliderContains(const Collider& c, Vec2 p) {
 }
 
 bool PhysicsWorld::SyncCollider(ColliderImpl& i) {
-    i.pending = false;
     if (!i.active || i.kind == ShapeKind::Level) return false;
     Watch(i);  // its next move is told again, whoever synced it
     Collider& c = *i.collider;
@@ -372,10 +372,12 @@ void PhysicsWorld::SyncWatchedMoves(LayerMask mask) {
 void PhysicsWorld::SyncPending(LayerMask mask) {
     for (uint32_t layers = pendingLayers_ & mask.bits; layers; layers &= layers - 1) {
         auto& list = pending_[std::countr_zero(layers)];
-        // Entries of colliders disabled (or synced otherwise) since are passed over.
+        // Entries of colliders disabled since are passed over.
         for (size_t k = 0; k < list.size(); ++k)
-            if (auto* c = static_cast<Collider*>(Object::Resolve(list[k])); c && c->impl && c->impl->pending)
+            if (auto* c = static_cast<Collider*>(Object::Resolve(list[k])); c && c->impl && c->impl->pending) {
+                c->impl->pending = false;
                 SyncCollider(*c->impl);
+            }
         list.clear();
     }
     pendingLayers_ &= ~mask.bits;
@@ -417,6 +419,10 @@ void PhysicsWorld::SyncMoved() {
     // Every collider moved through its transform is synced; a body moved with its object
     // (a respawn, a teleport) takes its colliders along.
     TakeMoves(LayerMask::All());
+    // Fields set just after a collider was added are read too.
+    for (Handle h : enabled_)
+        if (auto* c = static_cast<Collider*>(Object::Resolve(h)); c && c->impl) SyncCollider(*c->impl);
+    enabled_.clear();
     for (BodyImpl* b : bodies_)
         if (SyncBody(*b))
             for (ColliderImpl* c : b->colliders) SyncCollider(*c);
@@ -451,7 +457,7 @@ void PhysicsWorld::PhysicsStep() {
     if (levelChanged_)
         for (ColliderImpl* c : colliders_) Touch(*c);
     levelChanged_ = false;
-    pairs_.TriggerPass(queries_, changed_, colliders_, levelParts_, step_);
+    pairs_.TriggerPass(queries_, changed_, step_);
     for (ColliderImpl* c : changed_) c->changed = false;
     changed_.clear();
     pairs_.SortEvents();

@@ -131,6 +131,7 @@ private:
     std::vector<physics::ColliderImpl*> changed_;     // touched since the last trigger pass
     std::vector<physics::ColliderImpl*> scratch_;
     std::vector<Handle> watched_;
+    std::vector<Handle> enabled_;  // colliders enabled since the last step
     // Colliders whose objects moved, waiting for a query on their layer (or the step), by layer.
     std::vector<Handle> pending_[32];
     uint32_t pendingLayers_ = 0;

@@ -56,6 +56,8 @@ struct ColliderImpl {
     size_t hotIndex = 0;
     size_t listIndex = SIZE_MAX;
     ColliderImpl* nextOnObject = nullptr;  // the other active colliders of its object
+    bool paired = false;                   // listed in ContactPairs' colliders with pairs
+    uint32_t pairedWalk = 0;               // the step that list was last walked past it
     int firstPair = -1;                    // its contact and trigger pairs, linked through ContactPairs' pool
 };
 

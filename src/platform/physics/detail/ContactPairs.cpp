@@ -105,6 +105,10 @@ void ContactPairs::Link(int id, ColliderImpl* c) {
     p.next[side] = c->firstPair;
     if (c->firstPair >= 0) pairs_[c->firstPair].prev[Side(c->firstPair, c)] = id;
     c->firstPair = id;
+    if (!c->paired) {
+        c->paired = true;
+        paired_.push_back(c->collider->GetHandle());
+    }
 }
 
 void ContactPairs::Unlink(int id, ColliderImpl* c) {
@@ -239,9 +243,7 @@ void ContactPairs::ContactPass(b2World& b2, uint32_t step) {
     }
 }
 
-void ContactPairs::TriggerPass(PhysicsQueries& index, const std::vector<ColliderImpl*>& changed,
-                               const std::vector<ColliderImpl*>& colliders,
-                               const std::vector<ColliderImpl*>& levelParts, uint32_t step) {
+void ContactPairs::TriggerPass(PhysicsQueries& index, const std::vector<ColliderImpl*>& changed, uint32_t step) {
     freshTriggers_.clear();
     for (ColliderImpl* m : changed) {
         if (!m->active || m->kind == ShapeKind::Level) continue;
@@ -269,8 +271,19 @@ void ContactPairs::TriggerPass(PhysicsQueries& index, const std::vector<Collider
         p.fresh = false;
     }
     // A stay that no behaviour would hear is not sent (most pairs: a trigger on the ground).
-    for (const ColliderImpl* c : colliders) QueueStays(*c, step);
-    for (const ColliderImpl* c : levelParts) QueueStays(*c, step);
+    for (size_t k = 0; k < paired_.size();) {
+        auto* collider = static_cast<Collider*>(Object::Resolve(paired_[k]));
+        ColliderImpl* c = collider ? collider->impl.get() : nullptr;
+        if (c && c->firstPair >= 0 && c->pairedWalk != step) {
+            c->pairedWalk = step;
+            QueueStays(*c, step);
+            ++k;
+            continue;
+        }
+        if (c && c->firstPair < 0) c->paired = false;  // else gone, or listed again
+        paired_[k] = paired_.back();
+        paired_.pop_back();
+    }
 }
 
 void ContactPairs::Dispatch() {

@@ -28,11 +28,8 @@ public:
     // Pairs that Box2D reports touching in this step.
     void ContactPass(b2World& b2, uint32_t step);
     // Overlaps of the colliders that moved or changed since the last pass (changed); pairs of
-    // colliders that both stood still go on as they were. colliders and levelParts: all active
-    // ones, for the stays.
-    void TriggerPass(PhysicsQueries& index, const std::vector<ColliderImpl*>& changed,
-                     const std::vector<ColliderImpl*>& colliders, const std::vector<ColliderImpl*>& levelParts,
-                     uint32_t step);
+    // colliders that both stood still go on as they were.
+    void TriggerPass(PhysicsQueries& index, const std::vector<ColliderImpl*>& changed, uint32_t step);
     // c goes away: the other side of each of its pairs hears the exit.
     void EndPairs(ColliderImpl& c);
     // Events of the step in a fixed order (contacts first; exits, enters, stays; by serial).
@@ -102,6 +99,9 @@ private:
     int triggerPairCount_ = 0;
     std::vector<int> contactPairs_;
     std::vector<int> freshTriggers_;  // trigger pairs found in this pass
+    // Colliders that have pairs (some entries stale: of colliders whose pairs ended since, or
+    // listed twice), walked for the stays.
+    std::vector<Handle> paired_;
     std::vector<Event> events_;
     bool dispatching_ = false;
     // Scratch kept between steps so that they do not allocate.
