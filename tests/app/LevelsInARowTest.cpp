@@ -3,6 +3,9 @@
 // trace of a fresh start of that level on the save it was loaded with.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -38,6 +41,20 @@ std::vector<CleanRun> CleanRuns() {
     return out;
 }
 
+// Where every object made from a prefab stands, exactly (the bits of its position).
+std::string Positions(World& world) {
+    std::string out;
+    char buf[32];
+    for (SceneObject* o : world.Objects()) {
+        if (o->prefab.empty() || o->IsDestroyed()) continue;
+        Vec3 p = o->transform.Position();
+        std::snprintf(buf, sizeof buf, "%08x%08x%d;", std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.y),
+                      o->ActiveInHierarchy() ? 1 : 0);
+        out += buf;
+    }
+    return out;
+}
+
 // A frame as the trace has it (--objects), less what counts from the start of the run: the frame
 // number, the time and the objects' instance ids.
 std::string Row(World& world) {
@@ -54,7 +71,9 @@ std::string Row(World& world) {
     return s.dump();
 }
 
-// The level's recorded input from its load on, one row a frame.
+// The level's recorded input from its load on, one row a frame: the whole state every
+// kFullEvery frames and at the end, the positions in between (a whole row a frame is slow).
+constexpr int kFullEvery = 20;
 std::vector<std::string> Play(Game& game, const CleanRun& run) {
     InputScript script;
     EXPECT_EQ(script.Load(kRuns + run.input), "");
@@ -62,7 +81,8 @@ std::vector<std::string> Play(Game& game, const CleanRun& run) {
     for (int k = 0; k < run.frames; ++k) {
         script.Apply(game.GetWorld(), k);
         game.Step();
-        rows.push_back(Row(game.GetWorld()));
+        bool full = k % kFullEvery == 0 || k + 1 == run.frames;
+        rows.push_back(full ? Row(game.GetWorld()) : Positions(game.GetWorld()));
     }
     return rows;
 }

@@ -11,6 +11,9 @@ namespace ch {
 namespace {
 World* gCurrent = nullptr;
 constexpr double kTimeEps = 1e-6;
+// The update passes fetch the behaviour this many entries ahead: the list is walked in order, the
+// behaviours lie wherever they were allocated.
+constexpr std::ptrdiff_t kAhead = 8;
 
 template <class T>
 auto* PtrOf(T* p) {
@@ -222,6 +225,7 @@ void World::RunLateUpdates(LateOrder order) {
     r.walking = true;
     for (r.at = 0, r.end = static_cast<std::ptrdiff_t>(r.list.size()); r.at < r.end; ++r.at) {
         Behaviour* b = r.list[static_cast<size_t>(r.at)];
+        if (r.at + kAhead < r.end) __builtin_prefetch(r.list[static_cast<size_t>(r.at + kAhead)]);
         if (b->lateOrder_ == order && b->on_ && b->started_ && !b->destroyed_) b->OnLateUpdate();
     }
     r.walking = false;
@@ -248,6 +252,7 @@ void World::Step() {
     r.walking = true;
     for (r.at = 0, r.end = static_cast<std::ptrdiff_t>(r.list.size()); r.at < r.end; ++r.at) {
         Behaviour* b = r.list[static_cast<size_t>(r.at)];
+        if (r.at + kAhead < r.end) __builtin_prefetch(r.list[static_cast<size_t>(r.at + kAhead)]);
         updateOrder_ = b->order_;
         if (b->on_ && b->started_ && !b->destroyed_ && !b->suspended_) b->OnUpdate();
     }
