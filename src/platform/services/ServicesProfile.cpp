@@ -86,6 +86,12 @@ ServicesProfile ServicesProfile::FromJson(const nlohmann::json& j, const std::st
                 if (!s.is_boolean()) Fail(file, key + "." + k, "should be true or false");
                 p.signedIn = s.get<bool>();
             }
+        } else if (key == "ids") {
+            if (!v.is_object()) Fail(file, key, "should be an object {name: \"identifier\"}");
+            for (auto& [k, s] : v.items()) {
+                if (!s.is_string()) Fail(file, key + "." + k, "should be a string");
+                p.ids[k] = s.get<std::string>();
+            }
         } else {
             Fail(file, key, "unknown field");
         }

@@ -3,11 +3,15 @@
 // load takes, how a shown ad ends, whether the second ads SDK runs on this device and whether a
 // player is signed in to the game services. Read from data/services.json (or --services FILE):
 //   {"banner": FORMAT, "interstitial": FORMAT, "rewarded": FORMAT, "rewardedInterstitial": FORMAT,
-//    "videoSdk": FORMAT plus "supported": bool, "gameServices": {"signedIn": bool}}
+//    "videoSdk": FORMAT plus "supported": bool, "gameServices": {"signedIn": bool},
+//    "ids": {NAME: "identifier", ...}}
 //   FORMAT = {"fill": bool | [bool, ...] (one a load, in turn), "loadFrames": N,
 //             "show": "closed" | "earned" | "skipped" | "failed"}
+// "ids" holds the identifiers the game was given by the ad networks and the game services (ad
+// units, game ids, leaderboard and achievements), by the names the game asks for.
 // Every key may be left out: it keeps the players' profile's value. The players' profile: only
 // the rewarded format fills, the second SDK is not supported, the player is signed in.
+#include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -33,6 +37,12 @@ struct ServicesProfile {
     AdFormatProfile banner, interstitial, rewarded, rewardedInterstitial, videoSdk;
     bool videoSdkSupported = false;
     bool signedIn = true;
+    std::map<std::string, std::string> ids;
+
+    std::string Id(const std::string& name) const {
+        auto it = ids.find(name);
+        return it == ids.end() ? std::string() : it->second;
+    }
 
     // The players' profile (the values above, with the rewarded format filling and earning).
     static ServicesProfile Players();

@@ -21,7 +21,6 @@ void EventThread::Deliver(std::function<void()> callback) {
         std::lock_guard lock(mutex_);
         jobs_.push_back({nextRank_++, std::move(callback)});
     }
-    wake_.notify_one();
 }
 
 void EventThread::Post(std::function<void()> action) {
@@ -35,8 +34,7 @@ void EventThread::Post(std::function<void()> action) {
 void EventThread::Drain() {
     std::vector<Action> due;
     {
-        std::unique_lock lock(mutex_);
-        idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+        std::lock_guard lock(mutex_);
         due.swap(actions_);
     }
     std::stable_sort(due.begin(), due.end(), [](const Action& a, const Action& b) {
@@ -48,13 +46,17 @@ void EventThread::Drain() {
 
 void EventThread::WaitIdle() {
     std::unique_lock lock(mutex_);
+    if (jobs_.empty() && !busy_) return;
+    open_ = true;
+    wake_.notify_one();
     idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    open_ = false;
 }
 
 void EventThread::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        wake_.wait(lock, [this] { return stop_ || (open_ && !jobs_.empty()); });
         if (stop_) return;
         Job job = std::move(jobs_.front());
         jobs_.pop_front();

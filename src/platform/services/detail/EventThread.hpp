@@ -1,12 +1,13 @@
 #pragma once
 // The stand-in mobile ads SDK's own thread, and the hand-over queue to the main thread.
 //
-// Deliver runs a callback on the SDK thread, at once, while the main thread goes on with its
-// frame. Post, from any thread, queues an action for the main thread; Drain (once a frame, at a
-// fixed point) first waits until the SDK thread has run every callback delivered before, then runs
-// the queued actions in the order their events happened on the main thread: an action posted by a
+// Deliver queues a callback for the SDK thread; the thread runs what was delivered in a frame at
+// the end of that frame (WaitIdle), while the main thread waits, so that the log lines and
+// hand-overs of the SDK fall in the same frame and the same order whatever the threads' timing.
+// Post, from any thread, queues an action for the main thread; Drain (once a frame, at a fixed
+// point) runs the queued actions in the order their events happened: an action posted by a
 // callback ranks where that callback was delivered, one posted by the main thread where it was
-// posted. So the same frames give the same order whatever the threads' timing.
+// posted.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -49,6 +50,7 @@ private:
     std::vector<Action> actions_;
     uint64_t nextRank_ = 0;
     bool busy_ = false;
+    bool open_ = false;  // the main thread waits for the SDK thread to run its callbacks
     bool stop_ = false;
     // The SDK thread's own: the rank of the callback it runs and the posts it made so far.
     uint64_t runningRank_ = 0;
