@@ -58,7 +58,7 @@ void AdOverlay::OnUpdate() {
         savedScale_ = Time::TimeScale();
         Time::SetTimeScale(0);
     }
-    if (Input::GetBackKeyDown()) {
+    if (Input::GetBackKeyDown() || Input::GetKeyDown(Key::Return)) {
         End(false);
         return;
     }

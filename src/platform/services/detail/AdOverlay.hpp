@@ -1,7 +1,8 @@
 #pragma once
 // The stand-in ads' full-screen overlay: "Advertisement", the format's name, a countdown bar for
 // videos and a Close button that is there at once. While it is up the game's time scale is 0 (a
-// change the game makes meanwhile is what comes back after); Escape closes it like the button.
+// change the game makes meanwhile is what comes back after); Escape (a controller's Back) and Return close it like the
+// button.
 #include <functional>
 #include <string>
 

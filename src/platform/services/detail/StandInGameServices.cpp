@@ -186,7 +186,7 @@ void StandInGameServices::CloseScreens() {
 }
 
 void StandInGameServices::Frame() {
-    if (ScreenUp() && Input::GetBackKeyDown()) CloseScreens();
+    if (ScreenUp() && (Input::GetBackKeyDown() || Input::GetKeyDown(Key::Return))) CloseScreens();
 }
 
 }  // namespace ch::detail
