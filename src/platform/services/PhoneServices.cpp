@@ -90,7 +90,6 @@ void PhoneServices::BeginFrame() {
         ads_->Frame();
         videos_->Frame();
     }
-    if (games_) games_->Frame();
 }
 
 // What the SDK thread was given in this frame is done before the frame ends, so its log lines

@@ -23,6 +23,9 @@ namespace {
 class ServicesScreen final : public Behaviour {
 public:
     PhoneServices* services = nullptr;
+    void OnUpdate() override {
+        if (Input::GetBackKeyDown() || Input::GetKeyDown(Key::Return)) Close();
+    }
     void Close() {
         Owner().SetActive(false);
         if (services) services->NoteScreenClosed();
@@ -183,10 +186,6 @@ void StandInGameServices::CloseScreens() {
             o->SetActive(false);
             services_.NoteScreenClosed();
         }
-}
-
-void StandInGameServices::Frame() {
-    if (ScreenUp() && (Input::GetBackKeyDown() || Input::GetKeyDown(Key::Return))) CloseScreens();
 }
 
 }  // namespace ch::detail

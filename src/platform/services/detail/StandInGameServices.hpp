@@ -3,7 +3,7 @@
 // says), a leaderboard of the ten best scores with their labels and dates, and the achievements
 // the game described. Both are kept in a JSON file of their own beside the save (or for this run
 // only), and shown on two screens over the game: "LeaderboardScreen" and "AchievementsScreen",
-// each with a "Close" button; Escape closes them too.
+// each with a "Close" button; Escape (a controller's Back) and Return close them too.
 #include <string>
 #include <vector>
 
@@ -44,7 +44,6 @@ public:
     const std::vector<Achievement>& Achievements() const { return achievements_; }
     // A screen of these is up.
     bool ScreenUp() const;
-    void Frame();  // Escape closes the screen that is up
     void CloseScreens();
 
 private:
