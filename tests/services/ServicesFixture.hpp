@@ -73,7 +73,6 @@ protected:
     VelmoraSdk* sdk = nullptr;
 };
 
-inline const nlohmann::json kFills = {{"fill", true}};
 inline const nlohmann::json kNoFill = {{"fill", false}};
 
 }  // namespace ch::test

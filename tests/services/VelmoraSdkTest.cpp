@@ -163,7 +163,7 @@ TEST_F(Ads, CoinsAndLivesSaturateAtTheLargestInt) {
 }
 
 TEST_F(Ads, StatusLinesComeTwiceWithTheirExactTexts) {
-    Start({{"rewardedInterstitial", kFills}});
+    Start({{"rewardedInterstitial", {{"fill", true}, {"show", "earned"}}}});
     sdk->showVideoOnPurchase(0);
     WatchToEnd();
     sdk->adsCall();
