@@ -13,7 +13,11 @@ namespace ch {
 
 namespace {
 
-std::string Id(World& world, const char* name) { return PhoneServices::Of(world).Profile().Id(name); }
+// A name the settings leave out stands for itself, so the achievements stay apart.
+std::string Id(World& world, const char* name) {
+    std::string id = PhoneServices::Of(world).Profile().Id(name);
+    return id.empty() ? name : id;
+}
 
 struct Rule {
     const char* name;

@@ -77,7 +77,7 @@ TEST_F(ServicesRun, TheGameServicesButtonsOpenTheirScreensWhenSignedIn) {
         EXPECT_FALSE(UiShown(state, "AchievementsScreen/Close"));
     }
     // The finished level is on the board; the achievements screen shows its unlocks; Escape closes.
-    std::string services = Profile(dir, {});
+    std::string services = Profile(dir, Json::object());
     script = kWalk + "800 click " + kPanel + "Buttons/showAchievement\n";
     ASSERT_EQ(Run("--map " + Variant({}), 805, script, false, "--services " + services), 0) << RunLog();
     Json state = State();
@@ -90,7 +90,7 @@ TEST_F(ServicesRun, TheGameServicesButtonsOpenTheirScreensWhenSignedIn) {
     script += "803 down Escape\n804 up Escape\n";
     ASSERT_EQ(Run("--map " + Variant({}), 810, script, false, "--services " + services), 0) << RunLog();
     EXPECT_FALSE(UiShown(State(), "AchievementsScreen/Close"));
-    EXPECT_EQ(State()["scene"], "FlowTest");  // the back key went to the screen, not home
+    EXPECT_EQ(State()["scene"], "variant");  // the back key went to the screen, not home
 }
 
 TEST_F(ServicesRun, ABadServicesFileIsOneLineAndExitTwo) {
