@@ -2,6 +2,7 @@
 // of a finish, the double-coins button, the game-services buttons, and the --services option.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/HeadlessRun.hpp"
@@ -66,6 +67,24 @@ TEST_F(ServicesRun, TheDoubleCoinsVideoCountsTheLevelsCoinsOnce) {
     EXPECT_EQ(trace[900]["prefs"]["Coins"], 40);
 }
 
+TEST_F(ServicesRun, WithNothingFilledTheVideoButtonsDoNothingVisibleAndLoseNothing) {
+    Store({{"Coins", 40}});
+    std::string services = Profile(dir, {{"rewarded", {{"fill", false}}}});
+    // Dies at 2 s of play; the revive returns to the checkpoint without a video.
+    std::string script = "450 click LevelRig/LevelMenus/Gameover/Buttons/reviveVideoButton\n";
+    ASSERT_EQ(Run("--map " + Variant({{"LevelManager.timer", 2}}), 460, script, false, "--services " + services), 0)
+        << RunLog();
+    Json state = State();
+    EXPECT_EQ(state["game"]["state"], "Playing");
+    EXPECT_FALSE(state.contains("ads"));
+    EXPECT_EQ(state["timeScale"], 1);
+    script = kWalk + "800 click " + kPanel + "watch2Xcoin\n";
+    ASSERT_EQ(Run("--map " + Variant({}), 1000, script, false, "--services " + services), 0) << RunLog();
+    state = State();
+    EXPECT_EQ(state["prefs"]["Coins"], 40);
+    EXPECT_FALSE(state.contains("ads"));
+}
+
 TEST_F(ServicesRun, TheGameServicesButtonsOpenTheirScreensWhenSignedIn) {
     std::string script = kWalk + "800 click " + kPanel + "Buttons/showLeaderboard\n";
     for (bool signedIn : {true, false}) {
@@ -102,6 +121,23 @@ TEST_F(ServicesRun, ABadServicesFileIsOneLineAndExitTwo) {
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
         EXPECT_NE(log.find(content.empty() ? "missing.json" : "bad.json"), std::string::npos) << log;
     }
+}
+
+TEST_F(ServicesRun, AMalformedShippedProfileIsOneErrorAndThePlayersProfile) {
+    namespace fs = std::filesystem;
+    std::string data = dir.File("data");
+    fs::create_directories(data);
+    for (auto& e : fs::directory_iterator(kData))
+        if (e.path().filename() != "services.json") fs::create_symlink(e.path(), fs::path(data) / e.path().filename());
+    dir.Write("data/services.json", "{\"rewarded\": {\"fill\": \"yes\"}}");
+    std::string script = kWalk + "800 click " + kPanel + "watch2Xcoin\n";
+    ASSERT_EQ(Run("--map " + Variant({}), 805, script, false, "--data " + data), 0) << RunLog();
+    Json state = State();
+    int errors = 0;
+    for (auto& l : state["log"]) errors += l["level"] == "error";
+    EXPECT_EQ(errors, 1) << RunLog();
+    EXPECT_NE(RunLog().find("services.json: rewarded.fill"), std::string::npos) << RunLog();
+    EXPECT_EQ(state["ads"]["shown"], Json::array({"rewarded"}));  // the players' rewarded video fills
 }
 
 }  // namespace
