@@ -198,6 +198,7 @@ def game_over_panel():
         stat_row('Lives', 'life', 'Lives', '00', 62, components=[pop]),
         node('Buttons', [rect((600, 170), (0, -68))[0]], [
             button('GotoCheckPoint', 'Continue', 'play', 'green', (320, 78), (0, 44)),
+            revive_button(),
             button('RestartGame', 'Restart', 'restart', 'orange', (212, 70), (-110, -44), font=28),
             button('HomeScene', 'Home', 'home', 'blue', (212, 70), (110, -44), font=28),
         ], [0, -68, 0]),
@@ -221,9 +222,7 @@ def game_finish_panel():
         image('Middle', 'ui/icon_star.png', (76, 76), (0, 4)),
         image('Right', 'ui/icon_star.png', (56, 56), (76, -6)),
     ], [0, 180, 0])
-    # Shown once rewarded videos exist: doubles the coins, next to them.
-    double = round_button('watch2Xcoin', 'video', (56, 62), (262, -14))
-    double['active'] = False
+    double = double_coins_button()
     children = [
         panel((640, 440), (0, 30)),
         ribbon('Level Complete!', 480, (0, 250)),
@@ -237,7 +236,7 @@ def game_finish_panel():
             button('HomeScene', 'Home', 'home', 'blue', (212, 70), (110, 0), font=28),
             # Hangs on the panel's lower edge, so the panel looks whole without it.
             button('NextLevel', 'Next level', 'next', 'green', (320, 70), (0, -92), font=28),
-        ], [0, -104, 0]),
+        ] + game_services_buttons(), [0, -104, 0]),
     ]
     comps = [dim(), {'type': 'Menu_Gamefinish', 'scoreText': 'GameFinish/Points/Value',
                      'timerText': 'GameFinish/Time/Value', 'coinText': 'GameFinish/Coins/Value',
@@ -246,12 +245,33 @@ def game_finish_panel():
     return node('GameFinish', comps, children, active=False)
 
 
+# --- the phone services' buttons on the level's panels ------------------------------------------------
+
+
+def revive_button():
+    """Game over: back to the checkpoint after a rewarded video, next to the plain continue."""
+    return round_button('reviveVideoButton', 'video', (60, 66), (204, 44))
+
+
+def double_coins_button():
+    """Level finished: a rewarded video counts the coins up once more; next to the coins."""
+    return round_button('watch2Xcoin', 'video', (56, 62), (262, -14))
+
+
+def game_services_buttons():
+    """Level finished: the leaderboard and achievements screens, at the ends of the button row."""
+    buttons = [round_button('showLeaderboard', 'leaderboard', (60, 66), (-262, 0)),
+               round_button('showAchievement', 'trophy', (60, 66), (262, 0))]
+    for b in buttons:
+        b['components'][2]['target'] = 'GameFinish'
+    return buttons
+
+
 def continue_panel():
     children = [
         panel((520, 360), (0, 0)),
         ribbon('Continue?', 380, (0, 176)),
-        # Shown once rewarded videos exist.
-        button('reviveVideoButton', 'Revive', 'video', 'green', (300, 78), (0, 50), active=False),
+        button('reviveVideoButton', 'Revive', 'video', 'green', (300, 78), (0, 50)),
         button('levelFailed', 'No thanks', None, 'grey', (300, 78), (0, -60)),
         round_button('gameContinue', 'close', (60, 66), (236, 160)),
     ]

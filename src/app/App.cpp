@@ -23,10 +23,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: cinderhop [--scene NAME | --map FILE.tmj] [--windowed | --fullscreen] [--mute] [--prefs FILE] [--seed N]\n"
-    "                 [--touch] [--record FILE] [--state-out FILE]\n"
+    "                 [--touch] [--record FILE] [--state-out FILE] [--services FILE]\n"
     "       cinderhop --headless [--scene NAME | --map FILE.tmj] [--frames N] [--input FILE] [--seed N]\n"
     "                 [--prefs FILE] [--state-out FILE] [--trace FILE] [--screenshot FILE.png]\n"
-    "                 [--objects] [--touch]\n";
+    "                 [--objects] [--touch] [--services FILE]\n";
 
 nlohmann::json LogLines(bool wholeRun, int64_t frame) {
     nlohmann::json out = nlohmann::json::array();

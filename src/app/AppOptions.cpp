@@ -39,6 +39,8 @@ std::string ParseOptions(const std::vector<std::string>& args, AppOptions& o) {
             err = value(o.map);
         else if (a == "--prefs")
             err = value(o.prefs);
+        else if (a == "--services")
+            err = value(o.services);
         else if (a == "--input")
             err = value(o.input);
         else if (a == "--state-out")

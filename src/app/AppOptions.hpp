@@ -10,9 +10,10 @@ struct AppOptions {
     bool headless = false;
     bool fullscreen = false;
     bool mute = false;
-    std::string scene;  // a listed scene name
-    std::string map;    // a map file, loaded as a level scene
-    std::string prefs;  // preference database; empty: the user's data folder
+    std::string scene;     // a listed scene name
+    std::string map;       // a map file, loaded as a level scene
+    std::string prefs;     // preference database; empty: the user's data folder
+    std::string services;  // the phone services' profile; empty: data/services.json
     uint64_t seed = 1;
     int frames = 600;
     std::string input;       // input script

@@ -12,6 +12,9 @@
 #include "platform/input/Input.hpp"
 #include "platform/prefs/Prefs.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/services/PhoneServices.hpp"
+#include "services/VelmoraSdk.hpp"
+#include "services/ZumbaraPlayServices.hpp"
 
 namespace ch {
 
@@ -23,6 +26,24 @@ Game::~Game() {
 }
 
 int64_t Game::Frame() const { return Time::FrameCount(); }
+
+// The phone's services for the run, before the first scene, so that the ads component is the
+// same whatever the scene the run starts in. A profile named on the command line must be read;
+// the shipped one falls back to the players' profile.
+std::string Game::StartServices(const AppOptions& options) {
+    ServicesProfile profile = ServicesProfile::Players();
+    try {
+        profile = ServicesProfile::Load(options.services.empty() ? Paths::Data("services.json") : options.services);
+    } catch (const DataError& e) {
+        if (!options.services.empty()) return e.what();
+        Log::Error("{}; the players' profile is used", e.what());
+    }
+    const std::string& prefs = Prefs::Refusal().empty() ? Prefs::Path() : std::string();
+    PhoneServices::Of(*world_).Configure(profile, prefs.empty() || prefs == ":memory:" ? "" : prefs + ".services.json");
+    ZumbaraPlayServices::Install(*world_);
+    VelmoraSdk::Create(*world_);
+    return {};
+}
 
 std::string Game::Boot(const AppOptions& options) {
     options_ = options;
@@ -66,6 +87,7 @@ std::string Game::Boot(const AppOptions& options) {
     }
     world_ = std::make_unique<World>();
     world_->SetRunSeed(options.seed);
+    if (std::string err = StartServices(options); !err.empty()) return err;
     std::string err;
     // Absolute, so that files the map names (its tilesets' pictures) are not taken as data paths.
     if (!options.map.empty())

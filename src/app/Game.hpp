@@ -25,6 +25,8 @@ public:
     int64_t Frame() const;
 
 private:
+    std::string StartServices(const AppOptions& options);
+
     AppOptions options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<InputScript> script_;

@@ -2,6 +2,7 @@
 
 #include "flow/GlobalValue.hpp"
 #include "flow/LevelManager.hpp"
+#include "flow/ServiceHooks.hpp"
 #include "flow/SoundManager.hpp"
 #include "menus/FloatingText.hpp"
 #include "menus/MenuManager.hpp"
@@ -138,6 +139,8 @@ void GameManager::GameFinish() {
     SavedCoins(Coin);
     SavedPoints(Point);
     SavedBullets(Bullet);
+    ServiceHooks& services = ServiceHooks::Of(GetWorld());
+    services.LevelFinished();
 
     int world = GlobalValue::worldPlaying;
     auto* lm = LevelManager::Instance();
@@ -157,7 +160,7 @@ void GameManager::GameFinish() {
         Prefs::SetInt(key, reached + 1);
         Log::Info("Unlock new level");
     }
-    // A full-screen advertisement is offered here once the ads component exists.
+    services.AdsCall();
 }
 
 void GameManager::GameOver() {
@@ -174,7 +177,9 @@ void GameManager::GameOver() {
             SavedPoints(0);
         }
     }
-    // Every death offers a full-screen advertisement here once the ads component exists.
+    ServiceHooks& services = ServiceHooks::Of(GetWorld());
+    services.PlayerDied();
+    services.AdsCall();
 }
 
 void GameManager::GotoCheckPoint() {

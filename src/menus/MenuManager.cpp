@@ -3,6 +3,7 @@
 #include "flow/GameManager.hpp"
 #include "flow/GlobalValue.hpp"
 #include "flow/LevelManager.hpp"
+#include "flow/ServiceHooks.hpp"
 #include "flow/SoundManager.hpp"
 #include "menus/LoadingSreen.hpp"
 #include "platform/anim/Animator.hpp"
@@ -13,6 +14,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/prefs/Prefs.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/services/PhoneServices.hpp"
 
 namespace ch {
 
@@ -55,9 +57,15 @@ void PlayClick() {
     if (auto* sm = SoundManager::Instance()) SoundManager::PlaySfx(sm->soundClick);
 }
 
-// The full-screen advertisement offered at pauses and on the way home. The ads component does
-// not exist yet: while it is absent every offer is skipped.
-void OfferAd() {}
+// The full-screen advertisement offered at pauses and on the way home; skipped while the ads
+// component is absent.
+void OfferAd(World& world) { ServiceHooks::Of(world).AdsCall(); }
+
+// An ad or a game-services screen over the game takes the back and pause keys.
+bool PhoneScreenUp(World& world) {
+    auto* phone = world.FindModule<PhoneServices>();
+    return phone && phone->ScreenUp();
+}
 
 void LoadAsync(bool started) {
     if (!started) LoadingSreen::LoadFailed();
@@ -84,6 +92,7 @@ void MenuManager::OnDestroy() {
 }
 
 void MenuManager::OnUpdate() {
+    if (PhoneScreenUp(GetWorld())) return;
     if (Input::GetBackKeyDown()) {
         if (SceneManager::IsLoading()) return;
         Time::SetTimeScale(1);
@@ -134,7 +143,7 @@ void MenuManager::Pause() {
         Time::SetTimeScale(1);
         PauseLevelSounds(false);
     }
-    OfferAd();
+    OfferAd(GetWorld());
 }
 
 // The music and the level's own sounds hold while paused; the effects source stays on for the
@@ -176,7 +185,7 @@ void MenuManager::HomeScene() {
     Time::SetTimeScale(1);
     LoadingSreen::Show();
     LoadAsync(SceneManager::LoadSceneAsync(kMainMenu));
-    OfferAd();
+    OfferAd(GetWorld());
 }
 
 void MenuManager::GotoCheckPoint() {
@@ -192,8 +201,8 @@ void MenuManager::reviveVideoButton() {
     Show(GUI, true);
     Show(Gameover, false);
     Show(GameContinue, false);
-    // The rewarded video (reward kind 0: nothing granted) plays here once the ads component
-    // exists; the respawn does not wait for it.
+    // Reward kind 0 grants nothing: the respawn is the reward, and it does not wait for the video.
+    ServiceHooks::Of(GetWorld()).ShowVideoOnPurchase(0);
     ContinueFromCheckPoint();
 }
 
@@ -214,7 +223,7 @@ void MenuManager::levelFailed() {
 
 void MenuManager::gameContinue() { Show(GameContinue, false); }
 
-// A rewarded video whose reward doubles the coins; without the ads component nothing happens.
-void MenuManager::watch2Xcoin() {}
+// A rewarded video whose reward (kind 3) has the finished panel count the coins up once more.
+void MenuManager::watch2Xcoin() { ServiceHooks::Of(GetWorld()).ShowVideoOnPurchase(3); }
 
 }  // namespace ch

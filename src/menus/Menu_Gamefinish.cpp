@@ -2,6 +2,7 @@
 
 #include "flow/GameManager.hpp"
 #include "flow/LevelManager.hpp"
+#include "flow/ServiceHooks.hpp"
 #include "flow/SoundManager.hpp"
 #include "menus/NumberText.hpp"
 #include "platform/core/Time.hpp"
@@ -20,6 +21,8 @@ CH_REGISTER(Menu_Gamefinish) {
     t.Field("soundCoutingVolume", &Menu_Gamefinish::soundCoutingVolume);
     t.Field("countingSpeed", &Menu_Gamefinish::countingSpeed);
     t.Op("StartCoinCount", &Menu_Gamefinish::StartCoinCount);
+    t.Op("showLeaderboard", &Menu_Gamefinish::showLeaderboard);
+    t.Op("showAchievement", &Menu_Gamefinish::showAchievement);
 }
 
 namespace {
@@ -47,6 +50,14 @@ void Menu_Gamefinish::OnStart() {
     SetLabel(timerText, ZeroPadded(timer, 3));
     StartRoutine(Counting(StepWait()));
 }
+
+// A double-coins reward paid while the panel is up, or before it opened, counts the coins once.
+void Menu_Gamefinish::OnUpdate() {
+    if (ServiceHooks::Of(GetWorld()).TakeCoinDouble()) StartCoinCount();
+}
+
+void Menu_Gamefinish::showLeaderboard() { ServiceHooks::Of(GetWorld()).ShowLeaderboard(); }
+void Menu_Gamefinish::showAchievement() { ServiceHooks::Of(GetWorld()).ShowAchievement(); }
 
 void Menu_Gamefinish::StartCoinCount() { StartRoutine(CountingCoin(StepWait())); }
 

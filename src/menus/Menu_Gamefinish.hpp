@@ -2,7 +2,8 @@
 // The level-finished panel. When it opens it counts the seconds left into points, one a step
 // (about a frame each) with the counting sound, stores the points and then shows its buttons; the
 // next-level button stays hidden after the last level of a world. A rewarded video can count the
-// coins up once more, and the doubled coins are stored when that count ends.
+// coins up once more, and the doubled coins are stored when that count ends. Its leaderboard and
+// achievements buttons open the game services' screens.
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/Asset.hpp"
 #include "platform/core/Behaviour.hpp"
@@ -30,11 +31,15 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
+    void OnUpdate() override;
 
     // Counts the coins the panel showed into the game's coins, one a step; a second start while
     // one runs only speeds it up, and adds nothing once coinCount is spent. The ads component
-    // starts it when a double-coins video has paid out (it does not exist yet).
+    // starts it when a double-coins video has paid out.
     void StartCoinCount();
+    // The game services' screens, while a player is signed in.
+    void showLeaderboard();
+    void showAchievement();
 
 private:
     float StepWait() const;

@@ -3,11 +3,15 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <mutex>
+
 #include "platform/core/Time.hpp"
 
 namespace ch {
 namespace {
+// The phone's SDK threads log too.
 struct LogState {
+    std::mutex mutex;
     std::vector<LogLine> lines;
     bool echo = true;
     std::shared_ptr<spdlog::logger> logger;
@@ -25,6 +29,7 @@ LogState& State() {
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
+    std::lock_guard lock(s.mutex);
     if (s.lines.size() >= kMaxKept) s.lines.erase(s.lines.begin(), s.lines.begin() + kMaxKept / 10);
     s.lines.push_back({level, std::string(text), Time::FrameCount()});
     if (!s.echo) return;
@@ -42,13 +47,18 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 const std::vector<LogLine>& Log::Lines() { return State().lines; }
-void Log::Clear() { State().lines.clear(); }
+void Log::Clear() {
+    std::lock_guard lock(State().mutex);
+    State().lines.clear();
+}
 bool Log::Contains(std::string_view text) {
+    std::lock_guard lock(State().mutex);
     for (auto& l : State().lines)
         if (l.text.find(text) != std::string::npos) return true;
     return false;
 }
 size_t Log::Count(LogLevel level) {
+    std::lock_guard lock(State().mutex);
     size_t n = 0;
     for (auto& l : State().lines) n += l.level == level;
     return n;

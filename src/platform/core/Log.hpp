@@ -38,7 +38,8 @@ public:
         Error(fmt::format(f, std::forward<Args>(args)...));
     }
 
-    // Lines kept since the last Clear (at most the newest kMaxKept).
+    // Lines kept since the last Clear (at most the newest kMaxKept). Any thread may write; Lines
+    // is for the main thread while no other one writes.
     static const std::vector<LogLine>& Lines();
     static void Clear();
     static bool Contains(std::string_view text);  // some kept line contains text
