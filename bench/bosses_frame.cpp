@@ -30,7 +30,6 @@ struct Fight {
         Log::SetEcho(false);
         Audio::UseSilentBackend();
         Prefs::Open(":memory:");
-        Time::Reset();
         Random::Seed(1);
         SceneManager::LoadList(Paths::Data("scenes.json"));
         const std::string map =

@@ -38,7 +38,6 @@ struct Scene {
     // kind: one of kKinds only, or every kind when -1.
     explicit Scene(int kind) {
         Log::SetEcho(false);
-        Time::Reset();
         Prefs::Open(":memory:");
         world.BeginBuild();
         SceneObject& level = world.CreateObject("Level");

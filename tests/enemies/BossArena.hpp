@@ -47,9 +47,8 @@ protected:
     // Loads the map and runs it until the level is being played.
     void Load(const std::string& path, uint64_t seed = 1) {
         world_.reset();
-        Time::Reset();
-        Random::Seed(seed);
         world_ = std::make_unique<World>();
+        Random::Seed(seed);
         ASSERT_EQ(SceneManager::LoadMapNow(*world_, path), "");
         ASSERT_EQ(Log::Count(LogLevel::Error), 0u) << FirstError();
         for (int i = 0; i < 600 && !(gm() && gm()->State == GameState::Playing); ++i) world_->Step();

@@ -375,7 +375,6 @@ TEST_F(Spawners, HiddenGroupShowsItsEnemiesOnEntryButNotThoseKilledSince) {
 TEST(SpawnersMap, ReferencesAndListsComeFromTheMap) {
     Log::SetEcho(false);
     Log::Clear();
-    Time::Reset();
     SceneManager::LoadList(Paths::Data("scenes.json"));
     auto object = [](int id, const std::string& name, const std::string& cls, int x, int y, const std::string& props) {
         return R"({"id": )" + std::to_string(id) + R"(, "name": ")" + name + R"(", "type": ")" + cls + R"(", "x": )" +

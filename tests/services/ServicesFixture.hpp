@@ -23,7 +23,6 @@ namespace ch::test {
 class ServicesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
         Log::SetEcho(false);
         Log::Clear();
         Prefs::Open(":memory:");
