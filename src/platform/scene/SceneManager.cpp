@@ -29,10 +29,6 @@ State& S() {
     return s;
 }
 
-bool EndsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // Counts the frames of an asynchronous load and performs it.
 class SceneLoadModule final : public WorldModule {
 public:
@@ -79,7 +75,7 @@ std::string SceneManager::LoadMapNow(World& world, const std::string& mapPath) {
 
 std::string SceneManager::LoadFileNow(World& world, const std::string& path, const std::string& sceneName, int index) {
     auto& s = S();
-    if (EndsWith(path, ".tmj")) {
+    if (TiledMap::IsMapFile(path)) {
         TiledMap map;
         try {
             map = TiledMap::Load(path);
