@@ -183,6 +183,7 @@ float SceneManager::LoadProgress() {
 }
 const std::string& SceneManager::ActiveSceneName() { return S().activeName; }
 int SceneManager::ActiveSceneIndex() { return S().activeIndex; }
+const std::string& SceneManager::ActiveSceneFile() { return S().activeFile; }
 void SceneManager::OnLoaded(std::function<void(World&)> fn) { S().onLoaded.push_back(std::move(fn)); }
 
 }  // namespace ch

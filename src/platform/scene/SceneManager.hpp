@@ -36,7 +36,8 @@ public:
     static float LoadProgress();  // 0..1 of the async load under way
 
     static const std::string& ActiveSceneName();
-    static int ActiveSceneIndex();  // -1 for a map given by path
+    static int ActiveSceneIndex();                // -1 for a map given by path
+    static const std::string& ActiveSceneFile();  // the file it was loaded from
     static int SceneCount() { return List().Count(); }
 
     // Called after every scene load (the window resets its camera, the runner logs, ...).
