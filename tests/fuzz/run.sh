@@ -17,13 +17,14 @@ case "$format" in
     target=fuzz_tmx; corpus="$build/corpus-tmx"; dict=(-dict="$root/tests/fuzz/tmx.dict")
     mkdir -p "$corpus"
     if command -v tiled >/dev/null 2>&1; then
-      # The editor writes paths relative to its working folder: the maps' own, so that the seeds
-      # name ../tiles/terrain.tsj as the input beside the scratch copy of the maps will need.
+      # The editor writes file properties relative to its working folder (the maps' own here) and
+      # tilesets relative to the file it writes: point those at ../tiles/, where the input beside
+      # the scratch copy of the maps finds them.
       for m in "$root"/data/maps/*.tmj; do
         n=$(basename "$m" .tmj)
-        [ -f "$corpus/$n.tmx" ] ||
-          (cd "$root/data/maps" && QT_QPA_PLATFORM=offscreen tiled --export-map tmx "$m" "$corpus/$n.tmx" >/dev/null 2>&1) ||
-          true
+        [ -f "$corpus/$n.tmx" ] && continue
+        (cd "$root/data/maps" && QT_QPA_PLATFORM=offscreen tiled --export-map tmx "$m" "$corpus/$n.tmx" >/dev/null 2>&1) &&
+          sed -i -E 's#source="[^"]*/tiles/#source="../tiles/#g' "$corpus/$n.tmx" || true
       done
     else
       echo "run.sh: the map editor (tiled) is missing: no XML seeds, the fuzzer starts from nothing" >&2
