@@ -6,6 +6,7 @@
 
 #include "app/AppOptions.hpp"
 #include "app/Game.hpp"
+#include "app/MapChecker.hpp"
 #include "app/WindowBackend.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Behaviour.hpp"
@@ -22,11 +23,12 @@ namespace ch {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: cinderhop [--scene NAME | --map FILE.tmj] [--windowed | --fullscreen] [--mute] [--prefs FILE] [--seed N]\n"
-    "                 [--touch] [--record FILE] [--state-out FILE] [--services FILE]\n"
-    "       cinderhop --headless [--scene NAME | --map FILE.tmj] [--frames N] [--input FILE] [--seed N]\n"
+    "usage: cinderhop [--scene NAME | --map FILE.tmj|.tmx] [--windowed | --fullscreen] [--mute] [--prefs FILE]\n"
+    "                 [--seed N] [--touch] [--record FILE] [--state-out FILE] [--services FILE] [--watch]\n"
+    "       cinderhop --headless [--scene NAME | --map FILE.tmj|.tmx] [--frames N] [--input FILE] [--seed N]\n"
     "                 [--prefs FILE] [--state-out FILE] [--trace FILE] [--screenshot FILE.png]\n"
-    "                 [--objects] [--touch] [--services FILE]\n";
+    "                 [--objects] [--touch] [--services FILE]\n"
+    "       cinderhop --check-map FILE.tmj|.tmx [--data DIR]\n";
 
 nlohmann::json LogLines(bool wholeRun, int64_t frame) {
     nlohmann::json out = nlohmann::json::array();
@@ -126,6 +128,7 @@ int RunApp(int argc, char** argv) {
         std::fprintf(stderr, "cinderhop: %s\n", err.c_str());
         return 2;
     }
+    if (!options.checkMap.empty()) return MapChecker::Run(options);
     Game game;
     err = game.Boot(options);
     if (!err.empty()) {

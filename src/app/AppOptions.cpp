@@ -33,6 +33,10 @@ std::string ParseOptions(const std::vector<std::string>& args, AppOptions& o) {
             o.objects = true;
         else if (a == "--touch")
             o.touch = true;
+        else if (a == "--watch")
+            o.watch = true;
+        else if (a == "--check-map")
+            err = value(o.checkMap);
         else if (a == "--scene")
             err = value(o.scene);
         else if (a == "--map")
@@ -72,11 +76,17 @@ std::string ParseOptions(const std::vector<std::string>& args, AppOptions& o) {
         }
         if (!err.empty()) return err;
     }
+    if (!o.checkMap.empty()) {
+        if (o.headless || windowed || !o.scene.empty() || !o.map.empty() || !o.input.empty() || !o.record.empty() ||
+            o.watch || !o.trace.empty() || !o.stateOut.empty() || !o.screenshot.empty())
+            return "--check-map checks a map without playing it: it goes with --data only";
+    }
     if (!o.scene.empty() && !o.map.empty()) return "--scene and --map cannot be given together";
     if (windowed && o.fullscreen) return "--windowed and --fullscreen cannot be given together";
     if (o.headless && (windowed || o.fullscreen)) return "--headless has no window";
     if (o.headless && !o.record.empty())
         return "--record records a run in a window (a headless run replays one with --input)";
+    if (o.headless && o.watch) return "--watch reloads the map in a window (press F5 there to reload by hand)";
     if (!o.headless && (!o.input.empty() || !o.trace.empty() || !o.screenshot.empty() || o.objects))
         return "--input, --trace, --screenshot and --objects go with --headless";
     return {};

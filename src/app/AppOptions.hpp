@@ -24,6 +24,8 @@ struct AppOptions {
     bool touch = false;      // act as if the screen were a touch screen (on-screen controls shown)
     std::string record;      // window: the run's input, written as an input script
     std::string dataDir;     // where data/ is (default: next to the executable's source tree)
+    std::string checkMap;    // check this map and exit, playing nothing
+    bool watch = false;      // window: reload the map when it or a file it names changes on disk
 };
 
 // Returns an error text (empty on success).

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "app/HotReload.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Paths.hpp"
 #include "platform/core/Time.hpp"
@@ -49,6 +50,7 @@ int RunWindowed(Game& game) {
         ~ForgetWindow() { Input::SetPointerTransform({}); }
     } forget;
 
+    HotReload reload(game.Options().watch);
     const double step = Time::kFixedStep;
     double last = Window::Seconds(), pending = 0;
     for (;;) {
@@ -62,6 +64,8 @@ int RunWindowed(Game& game) {
                     SaveScreenshot(window, game.GetWorld());
                 else if (ev.key == "F3")
                     DebugDraw::Of(game.GetWorld()).Toggle();
+                else if (ev.key == "F5")
+                    reload.Reload(game);
             }
             Input::HandleSdlEvent(ev.native);
         }
@@ -73,6 +77,7 @@ int RunWindowed(Game& game) {
             continue;
         }
 
+        reload.Poll(game, Window::Seconds());
         double frameStart = Window::Seconds();
         pending += frameStart - last;
         last = frameStart;

@@ -104,6 +104,14 @@ void LevelManager::OnUpdate() {
 
 void LevelManager::StartGame() { RestartCountDown(); }
 
+void LevelManager::ResumeAt(int index, int timerLeft) {
+    if (index < 0 || index >= static_cast<int>(_checkpoints.size())) return;
+    for (int i = 1; i <= index; ++i)
+        if (CheckPoint* cp = _checkpoints[i].Get()) cp->Raise();
+    _currentCheckpointIndex = index;
+    if (index > 0) currentTimer = saveTimerCheckPoint = timerLeft;
+}
+
 // A return within a second of a death comes before the running count has seen the death; two
 // counts would then take two seconds a second.
 void LevelManager::RestartCountDown() {

@@ -43,6 +43,10 @@ public:
     void StartGame();
     void KillPlayer();
     void GotoCheckPoint();
+    // The level loaded again in place (a map reloaded while it is designed): as if the player had
+    // passed the checkpoints up to `index`, the last with `timerLeft` seconds left. Before the
+    // level's first frame, so that the player starts at that checkpoint.
+    void ResumeAt(int index, int timerLeft);
 
     // Left to right; -1 before any exists.
     const std::vector<Ref<CheckPoint>>& CheckPoints() const { return _checkpoints; }

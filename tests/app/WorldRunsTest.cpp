@@ -1,12 +1,15 @@
 // The runs through world 1's levels (tests/data/runs/runs.json and the input scripts beside it):
 // each replays headless from a fresh save to the level's finish with the points, coins and lives
-// it was written with, from the scene list and from the level as the map editor saves it again.
+// it was written with, from the scene list and from the level as the map editor saves it again, in
+// JSON and in its XML format (.tmx), which must step alike to the last byte of the trace.
 // A run that no longer finishes means the level or the game changed under it: find out which.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -43,9 +46,10 @@ std::string Name(const ::testing::TestParamInfo<RunCase>& info) {
 
 class WorldRun : public test::HeadlessRun, public ::testing::WithParamInterface<RunCase> {
 protected:
-    void Replay(const std::string& where) {
+    void Replay(const std::string& where, bool trace = false) {
         const RunCase& c = GetParam();
-        ASSERT_EQ(Run(where, c.frames, "", false, "--seed " + std::to_string(c.seed) + " --input " + kRuns + c.input),
+        std::filesystem::remove(Prefs());  // each replay from a fresh save
+        ASSERT_EQ(Run(where, c.frames, "", trace, "--seed " + std::to_string(c.seed) + " --input " + kRuns + c.input),
                   0)
             << RunLog();
         Json s = State();
@@ -77,14 +81,32 @@ TEST(WorldRuns, EveryLevelOfTheWorldHasACleanRunAndOneThatContinues) {
 
 TEST_P(WorldRun, FinishesTheLevel) { Replay("--scene " + GetParam().scene); }
 
-TEST_P(WorldRun, FinishesTheLevelAsTheEditorSavesIt) {
+TEST_P(WorldRun, FinishesTheLevelAlikeAsTheEditorSavesItInEitherFormat) {
     if (std::system("command -v tiled >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "the map editor (Debian package tiled) is not installed";
-    std::string map = kData + "/maps/" + GetParam().scene + ".tmj";
-    std::string saved = dir.File(GetParam().scene + ".tmj");
-    std::string cmd = "QT_QPA_PLATFORM=offscreen tiled --export-map json '" + map + "' '" + saved + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    Replay("--map " + saved);
+    const std::string& scene = GetParam().scene;
+    std::string traces[2];
+    const char* formats[] = {"json", "tmx"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(formats[i]);
+        // The editor writes the file properties of an XML export relative to its working folder.
+        std::string folder = dir.File(formats[i]);
+        std::filesystem::create_directories(folder);
+        std::string saved = folder + "/" + scene + (i == 0 ? ".tmj" : ".tmx");
+        std::string cmd = "cd '" + folder + "' && QT_QPA_PLATFORM=offscreen tiled --export-map " + formats[i] + " '" +
+                          kData + "/maps/" + scene + ".tmj' '" + saved + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        Replay("--map " + saved, true);
+        std::ifstream in(dir.File("trace.jsonl"));
+        traces[i].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_FALSE(traces[0].empty());
+    if (traces[0] != traces[1]) {
+        size_t at = std::mismatch(traces[0].begin(), traces[0].end(), traces[1].begin(), traces[1].end()).first -
+                    traces[0].begin();
+        ADD_FAILURE() << "the traces part at frame line "
+                      << std::count(traces[0].begin(), traces[0].begin() + at, '\n') + 1;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(World1, WorldRun, ::testing::ValuesIn(Runs()), Name);

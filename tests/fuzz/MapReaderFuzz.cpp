@@ -1,4 +1,5 @@
-// Feeds each input to the map reader as a map file, then builds its level geometry. A clean
+// Feeds each input to the map reader as a map file (.tmj, or .tmx for the fuzz_tmx target, which
+// CINDER_FUZZ_EXTENSION names), then builds its level geometry. A clean
 // DataError is the expected way to fail; anything else (a crash, a sanitizer report, another
 // exception, a hang or a memory spike) is a fault.
 #include <unistd.h>
@@ -18,6 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifndef CINDER_FUZZ_EXTENSION
+#define CINDER_FUZZ_EXTENSION ".tmj"
+#endif
+
 // A scratch copy of the shipped data, so that inputs naming ../tiles/terrain.tsj (the seeds do)
 // reach real tilesets, and the input file sits beside the shipped maps.
 std::string mapPath;
@@ -30,7 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (const char* sub : {"maps", "tiles"})
         fs::copy(fs::path(CINDER_DATA_DIR) / sub, dir / sub,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    mapPath = (dir / "maps" / "fuzz-input.tmj").string();
+    mapPath = (dir / "maps" / ("fuzz-input" CINDER_FUZZ_EXTENSION)).string();
     std::atexit([] {
         std::error_code ec;
         fs::remove_all(fs::path(mapPath).parent_path().parent_path(), ec);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "platform/scene/LevelGeometry.hpp"
@@ -101,7 +102,8 @@ void ExpectSameMap(const TiledMap& a, const TiledMap& b) {
             EXPECT_EQ(oa.cls, ob.cls);
             EXPECT_EQ(oa.kind, ob.kind);
             EXPECT_EQ(oa.gid, ob.gid);
-            EXPECT_EQ(Canonical(oa.templatePath), Canonical(ob.templatePath));
+            // The same template, in either format (the XML one beside the export).
+            EXPECT_EQ(fs::path(oa.templatePath).stem(), fs::path(ob.templatePath).stem());
             EXPECT_EQ(oa.worldOrigin, ob.worldOrigin);
             EXPECT_EQ(oa.worldBounds.min, ob.worldBounds.min);
             EXPECT_EQ(oa.worldBounds.max, ob.worldBounds.max);
@@ -121,6 +123,92 @@ void ExpectSameMap(const TiledMap& a, const TiledMap& b) {
         EXPECT_EQ(ga[i].tag, gb[i].tag);
         EXPECT_EQ(ga[i].layerIndex, gb[i].layerIndex);
     }
+}
+
+// Runs the editor in the output's folder: Tiled 1.8 writes the file properties of a TMX export
+// relative to its working folder, not to the file it writes.
+int RunEditor(const std::string& args, const std::string& outFolder, std::string* log) {
+    std::string logFile = outFolder + "/tiled.log";
+    std::string cmd =
+        "cd '" + outFolder + "' && QT_QPA_PLATFORM=offscreen tiled " + args + " >'" + logFile + "' 2>&1 </dev/null";
+    int rc = std::system(cmd.c_str());
+    std::stringstream text;
+    text << std::ifstream(logFile).rdbuf();
+    *log = cmd + "\n" + text.str();
+    return rc;
+}
+
+// The first match of pattern in the file, replaced.
+void Replace(const std::string& path, const std::string& pattern, const std::string& to) {
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    std::string s = text.str();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(s, m, std::regex(pattern))) << pattern << " in " << path;
+    s.replace(static_cast<size_t>(m.position(0)), static_cast<size_t>(m.length(0)), to);
+    std::ofstream(path, std::ios::trunc) << s;
+}
+
+TEST(TiledExport, AMapExportedAsTmxReadsTheSame) {
+    if (!EditorInstalled())
+        GTEST_SKIP() << "the Tiled editor (Debian package tiled) is not installed: cannot export the map";
+    const std::string in = std::string(CINDER_TEST_DIR) + "/data/maps/tiled_roundtrip.tmj";
+    const std::string tileset = std::string(CINDER_TEST_DIR) + "/data/maps/tiled/terrain.tsj";
+    TiledMap original = TiledMap::Load(in);
+    struct Case {
+        const char* what;
+        bool tsx;  // the map's tileset exported as XML too, and the map pointed at it
+    };
+    // The plain export keeps the JSON tileset and template: a map of both formats.
+    const Case cases[] = {{"tmx", false}, {"tsx", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TiledFolder folder;
+        std::string out = folder.Path("export/roundtrip.tmx"), log;
+        fs::create_directories(fs::path(out).parent_path());
+        ASSERT_EQ(RunEditor("--export-map tmx '" + in + "' '" + out + "'", fs::path(out).parent_path().string(), &log),
+                  0)
+            << log;
+        if (c.tsx) {
+            std::string folderOut = fs::path(out).parent_path().string();
+            ASSERT_EQ(RunEditor("--export-tileset tsx '" + tileset + "' terrain.tsx", folderOut, &log), 0) << log;
+            // The editor exports no templates: crate.tj as the editor would write it in XML.
+            folder.Write("export/crate.tx",
+                         R"(<?xml version="1.0" encoding="UTF-8"?>
+<template>
+ <tileset firstgid="1" source="terrain.tsx"/>
+ <object name="crate" type="" gid="5" width="16" height="16">
+  <properties>
+   <property name="hp" type="int" value="5"/>
+   <property name="drop" type="file" value=")" +
+                             fs::weakly_canonical(std::string(CINDER_TEST_DIR) + "/data/sounds/crate.wav").string() +
+                             R"("/>
+  </properties>
+ </object>
+</template>
+)");
+            Replace(out, R"(source="[^"]*terrain\.tsj")", R"(source="terrain.tsx")");
+            Replace(out, R"(template="[^"]*crate\.tj")", R"(template="crate.tx")");
+        }
+        ExpectSameMap(original, TiledMap::Load(out));
+    }
+}
+
+TEST(TiledExport, EveryShippedLevelExportedAsTmxReadsTheSame) {
+    if (!EditorInstalled())
+        GTEST_SKIP() << "the Tiled editor (Debian package tiled) is not installed: cannot export the maps";
+    test::TiledFolder folder;
+    int levels = 0;
+    for (const auto& entry : fs::directory_iterator(std::string(CINDER_TEST_DIR) + "/../data/maps")) {
+        if (entry.path().extension() != ".tmj") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::string out = folder.Path(entry.path().stem().string() + ".tmx"), log;
+        ASSERT_EQ(RunEditor("--export-map tmx '" + entry.path().string() + "' '" + out + "'", folder.dir, &log), 0)
+            << log;
+        ExpectSameMap(TiledMap::Load(entry.path().string()), TiledMap::Load(out));
+        ++levels;
+    }
+    EXPECT_GT(levels, 0);
 }
 
 TEST(TiledExport, AMapResavedByTheEditorReadsTheSame) {

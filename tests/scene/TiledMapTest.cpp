@@ -414,11 +414,6 @@ TEST(TiledMap, FaultsNameTheFileAndTheField) {
              m["tilesets"] = {{{"firstgid", 1}, {"source", "nope.tsj"}}};
          },
          {"tilesets[0]: source: cannot open tileset", "nope.tsj"}},
-        {"xml tileset",
-         [](json& m, TiledFolder&) {
-             m["tilesets"] = {{{"firstgid", 1}, {"source", "old.tsx"}}};
-         },
-         {"tilesets[0]: source:", "old.tsx' is an XML tileset"}},
         {"missing template file",
          [](json& m, TiledFolder&) { m["layers"][1]["objects"][0]["template"] = "gone.tj"; },
          {"layer \"Things\": object 1 \"spike\": template: cannot open template", "gone.tj"}},

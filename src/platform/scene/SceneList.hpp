@@ -9,7 +9,7 @@ namespace ch {
 
 struct SceneEntry {
     std::string name;
-    std::string file;  // relative to the data folder: .json (our scene) or .tmj (a map)
+    std::string file;  // relative to the data folder: .json (our scene) or .tmj/.tmx (a map)
 };
 
 class SceneList final {

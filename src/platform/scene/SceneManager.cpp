@@ -34,10 +34,6 @@ struct State final : WorldModule {
 State& S(World& world) { return world.Module<State>(); }
 State& S() { return S(World::Current()); }
 
-bool EndsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // Counts the frames of an asynchronous load and performs it.
 class SceneLoadModule final : public WorldModule {
 public:
@@ -91,7 +87,7 @@ std::string SceneManager::LoadMapNow(World& world, const std::string& mapPath) {
 
 std::string SceneManager::LoadFileNow(World& world, const std::string& path, const std::string& sceneName, int index) {
     auto& s = S(world);
-    if (EndsWith(path, ".tmj")) {
+    if (TiledMap::IsMapFile(path)) {
         TiledMap map;
         try {
             map = TiledMap::Load(path);
@@ -204,6 +200,10 @@ const std::string& SceneManager::ActiveSceneName() {
     return World::HasCurrent() ? S().activeName : none;
 }
 int SceneManager::ActiveSceneIndex() { return World::HasCurrent() ? S().activeIndex : -1; }
+const std::string& SceneManager::ActiveSceneFile() {
+    static const std::string none;
+    return World::HasCurrent() ? S().activeFile : none;
+}
 void SceneManager::OnLoaded(std::function<void(World&)> fn) { S().onLoaded.push_back(std::move(fn)); }
 
 }  // namespace ch

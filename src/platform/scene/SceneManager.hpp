@@ -38,7 +38,8 @@ public:
     static float LoadProgress();  // 0..1 of the async load under way
 
     static const std::string& ActiveSceneName();
-    static int ActiveSceneIndex();  // -1 for a map given by path
+    static int ActiveSceneIndex();                // -1 for a map given by path
+    static const std::string& ActiveSceneFile();  // the file it was loaded from
     static int SceneCount() { return List().Count(); }
 
     // Called after every scene load of the current World (the window resets its camera, ...).

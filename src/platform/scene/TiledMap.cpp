@@ -9,6 +9,7 @@
 #include "platform/scene/detail/TiledProperties.hpp"
 #include "platform/scene/detail/TiledSources.hpp"
 #include "platform/scene/detail/TiledTilesetReader.hpp"
+#include "platform/scene/detail/TiledXml.hpp"
 
 namespace ch {
 namespace {
@@ -101,7 +102,7 @@ TiledMap TiledMap::Load(const std::string& path) {
     std::string error;
     std::string text = ReadFileText(path, error);
     if (!error.empty()) s.Fail("cannot open the map: " + error);
-    json root = ParseJson(text, path);
+    json root = ParseTiledFile(text, path, "map");
     text.clear();
     text.shrink_to_fit();
     if (!root.is_object()) s.Fail("expected a map object, got " + DescribeJson(root));
@@ -143,6 +144,13 @@ TiledMap TiledMap::Load(const std::string& path) {
     reader.ReadLayers(layers, s);
     reader.CheckObjectRefs();
     return map;
+}
+
+bool TiledMap::IsMapFile(const std::string& path) {
+    auto ends = [&](std::string_view suffix) {
+        return path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    return ends(".tmj") || ends(".tmx");
 }
 
 const TiledTileset* TiledMap::TilesetFor(uint32_t gid, int* localId) const {

@@ -1,7 +1,7 @@
 #pragma once
-// Maps saved by the Tiled editor as JSON (.tmj), with external tilesets (.tsj) and templates (.tj),
-// read into plain data. Pixel fields keep Tiled's frame (origin top-left, y down); the world*
-// fields are in world units (one map tile = one unit, y up). Nothing here creates scene objects.
+// Maps saved by the Tiled editor as JSON (.tmj) or XML (.tmx), with external tilesets (.tsj, .tsx)
+// and templates (.tj, .tx) of either format, read into plain data. Pixel fields keep Tiled's frame (origin top-left, y
+// down); the world* fields are in world units (one map tile = one unit, y up). Nothing here creates scene objects.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -130,6 +130,8 @@ class TiledMap {
 public:
     // Throws ch::DataError with "<file>: <object or field>: <what>" on any fault.
     static TiledMap Load(const std::string& path);
+    // Whether a scene file is a map, by its name: .tmj or .tmx.
+    static bool IsMapFile(const std::string& path);
 
     std::string path;
     std::string version, tiledVersion, cls;

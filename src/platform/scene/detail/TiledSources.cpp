@@ -1,11 +1,11 @@
 #include "platform/scene/detail/TiledSources.hpp"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/core/JsonFile.hpp"
 #include "platform/scene/detail/TiledProperties.hpp"
 #include "platform/scene/detail/TiledTilesetReader.hpp"
+#include "platform/scene/detail/TiledXml.hpp"
 
 namespace ch::tiled {
 
@@ -15,14 +15,12 @@ json ReadReferencedJson(const std::string& path, const JsonPlace& referrer, cons
     std::string error;
     std::string text = ReadFileText(path, error);
     if (!error.empty()) referrer.Fail("cannot open " + what + " " + QuotePath(path) + ": " + error);
-    return ParseJson(text, path);
+    return ParseTiledFile(text, path, what);
 }
 
 const TiledTileset& TiledSources::ExternalTileset(const std::string& path, const JsonPlace& referrer) {
     auto it = tilesets_.find(path);
     if (it != tilesets_.end()) return it->second;
-    if (std::filesystem::path(path).extension() == ".tsx")
-        referrer.Fail(QuotePath(path) + " is an XML tileset: save it as JSON (.tsj)");
     json t = ReadReferencedJson(path, referrer, "tileset");
     TiledTileset ts;
     ts.source = path;

@@ -1,6 +1,6 @@
 #pragma once
-// The other files a map names: external tilesets (.tsj) and object templates (.tj), each read once
-// per map load.
+// The other files a map names: external tilesets (.tsj, .tsx) and object templates (.tj, .tx), each
+// read once per map load.
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -27,7 +27,8 @@ private:
     std::map<std::string, TiledTileset> tilesets_;  // by resolved path
 };
 
-// A file the map names, as JSON; faults of opening it name the referrer, faults inside it the file.
+// A file the map names, as JSON (XML files turned into their JSON form); faults of opening it name the referrer, faults
+// inside it the file.
 nlohmann::json ReadReferencedJson(const std::string& path, const JsonPlace& referrer, const std::string& what);
 
 }  // namespace ch::tiled
