@@ -112,6 +112,13 @@ public:
         return ref;
     }
 
+    // The module if this World has made it, else null (never creates one).
+    template <class M>
+    M* FindModule() {
+        const size_t slot = ModuleSlot<M>();
+        return slot < moduleSlots_.size() ? static_cast<M*>(moduleSlots_[slot]) : nullptr;
+    }
+
     // This run's random generator (Random draws from the current World's) and the seed the run
     // was started with, from which every scene load seeds the generator.
     RandomGenerator& Rng() { return rng_; }
