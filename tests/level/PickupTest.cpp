@@ -161,8 +161,10 @@ TEST_F(PickupTest, ThrownItemLeavesAtItsVelocityBlinksAndGoesAfterItsLifetime) {
     Ref<SceneObject> handle = &item;
     auto* body = item.Get<RigidBody>();
     auto* sprite = item.Get<SpriteRenderer>();
-    Frames(1);  // it starts after this frame's physics step
-    EXPECT_EQ(body->Velocity(), (Vec2{2, 6}));
+    Frames(1);  // it starts before this frame's physics step, which already pulls it down
+    EXPECT_EQ(body->Velocity().x, 2);
+    EXPECT_GT(body->Velocity().y, 5.5f);
+    EXPECT_LT(body->Velocity().y, 6);
 
     // It flies, lands and bounces: the fall turns into a rise once.
     bool bounced = false;

@@ -118,8 +118,9 @@ TEST_F(RaycastTest, MasksTagsAndTriggers) {
     EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 10, LayerMask::All()).collider, &player);
     player.Owner().SetActive(false);
     EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 10, LayerMask::All()).collider, box);
-    // Queries read the layer as it is now.
+    // A new layer is read once the collider is told (or moves).
     box->Owner().layer = kEnemies;
+    box->MarkDirty();
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 10, ground));
     EXPECT_TRUE(Physics2D::Raycast({0, 0}, {1, 0}, 10, LayerMask::Of(kEnemies)));
 }
@@ -174,15 +175,16 @@ TEST_F(RaycastTest, ShapeFieldsFromDataAndChangesAtRunTime) {
     EXPECT_FALSE(Physics2D::Raycast({-10, -10}, {1, 0}, 20, enemies));
     Physics2D::SetQueriesHitTriggers(true);
 
-    // Size and offset are picked up by the next step, or at once through MarkDirty.
+    // Size and offset are picked up at once through MarkDirty, or when the object moves.
     auto& box2 = static_cast<BoxCollider&>(*b);
     box2.size = {8, 2};
     box2.offset = {0, 0};
     box2.MarkDirty();
     EXPECT_NEAR(Physics2D::Raycast({-10, -10}, {1, 0}, 20, enemies).distance, 6, 1e-5f);
-    box2.size = {2, 2};
     Step();
-    EXPECT_NEAR(Physics2D::Raycast({-10, -10}, {1, 0}, 20, enemies).distance, 9, 1e-5f);
+    box2.size = {2, 2};
+    o.transform.Translate({1, 0, 0});
+    EXPECT_NEAR(Physics2D::Raycast({-10, -10}, {1, 0}, 20, enemies).distance, 10, 1e-5f);
 
     // Polygon points need MarkDirty.
     auto& poly = Object("poly", {0, -20}, kEnemies).AddBehaviour<PolygonCollider>();
@@ -200,7 +202,7 @@ TEST_F(RaycastTest, ShapeFieldsFromDataAndChangesAtRunTime) {
     EXPECT_TRUE(Log::Contains("do not make a simple polygon"));
     EXPECT_FALSE(Physics2D::Raycast({1, -15}, {0, -1}, 10, enemies));
     box2.size = {0, 2};
-    Step();
+    box2.MarkDirty();
     EXPECT_TRUE(Log::Contains("too small to collide"));
     EXPECT_FALSE(Physics2D::Raycast({-10, -10}, {1, 0}, 20, enemies));
 }
