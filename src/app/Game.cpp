@@ -27,8 +27,8 @@ Game::~Game() {
 
 int64_t Game::Frame() const { return Time::FrameCount(); }
 
-// The phone's services for the run, before the first scene, so that the ads component is the
-// same whatever the scene the run starts in. A profile named on the command line must be read;
+// The phone's services for the run, before the first scene; the ads component follows the first
+// scene, whatever it is, and stays for the run. A profile named on the command line must be read;
 // the shipped one falls back to the players' profile.
 std::string Game::StartServices(const AppOptions& options) {
     ServicesProfile profile = ServicesProfile::Players();
@@ -41,7 +41,6 @@ std::string Game::StartServices(const AppOptions& options) {
     const std::string& prefs = Prefs::Refusal().empty() ? Prefs::Path() : std::string();
     PhoneServices::Of(*world_).Configure(profile, prefs.empty() || prefs == ":memory:" ? "" : prefs + ".services.json");
     ZumbaraPlayServices::Install(*world_);
-    VelmoraSdk::Create(*world_);
     return {};
 }
 
@@ -98,6 +97,8 @@ std::string Game::Boot(const AppOptions& options) {
         err = SceneManager::LoadNow(*world_, SceneManager::List().At(0)->name);
     else
         err = "data/scenes.json lists no scene";
+    // Made once the first scene stands, so a run that cannot start writes nothing of it.
+    if (err.empty()) VelmoraSdk::Create(*world_);
     return err;
 }
 
