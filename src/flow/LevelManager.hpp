@@ -12,8 +12,8 @@
 
 namespace ch {
 
-class CameraFollow;
 class CheckPoint;
+class IPlayerCamera;
 class Player;
 
 class LevelManager final : public Behaviour {
@@ -55,7 +55,9 @@ private:
     Routine CountDown();
 
     Ref<ch::Player> player_;
-    Ref<CameraFollow> Camera;
+    IPlayerCamera* FollowingCamera() const;
+
+    Ref<Behaviour> Camera;  // an IPlayerCamera
     std::vector<Ref<CheckPoint>> _checkpoints;
     int _currentCheckpointIndex = -1;
     int saveTimerCheckPoint = 0;
