@@ -76,8 +76,6 @@ public:
 
     Vec3 Velocity() const { return velocity; }
     Vec2 Direction() const { return _direction; }
-    float CurrentHealth() const { return currentHealth; }
-    float FireIn() const { return _fireIn; }
 
 protected:
     virtual void HitEvent();
