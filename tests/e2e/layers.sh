@@ -36,11 +36,25 @@ check_tree() {
                 for (f in rank) if (index(p, f "/") == 1 && length(f) > length(best)) best = f
                 return best
             }
+            # An include relative to the file ("../flow/X.hpp") as a path under src/.
+            function resolved(dir, p,   n, parts, out, k, i) {
+                n = split(dir "/" p, parts, "/"); k = 0
+                for (i = 1; i <= n; i++) {
+                    if (parts[i] == "" || parts[i] == ".") continue
+                    if (parts[i] == "..") { if (k > 0) k--; continue }
+                    out[++k] = parts[i]
+                }
+                p = ""
+                for (i = 1; i <= k; i++) p = p (i > 1 ? "/" : "") out[i]
+                return p
+            }
             {
                 file = $0; sub(/:.*/, "", file)
                 rest = substr($0, length(file) + 2)
                 lineno = rest; sub(/:.*/, "", lineno)
                 inc = rest; sub(/^[^"<]*["<]/, "", inc); sub(/[">].*$/, "", inc)
+                shown = inc
+                if (inc ~ /^\.\.?\//) { dir = substr(file, 5); sub(/\/[^\/]*$/, "", dir); inc = resolved(dir, inc) }
                 own = folder(substr(file, 5))
                 if (own == "") {
                     if (!(file in told)) print file ": its folder is not in the order of src/README.md"
@@ -50,14 +64,14 @@ check_tree() {
                 if (to == "") {
                     first = inc; sub(/\/.*/, "", first)
                     if (first in root || inc ~ /^platform\//) {
-                        print file ":" lineno ": includes \"" inc "\", whose folder is not in the order of src/README.md"
+                        print file ":" lineno ": includes \"" shown "\", whose folder is not in the order of src/README.md"
                         bad = 1
                     }
                     next
                 }
                 if (to == own || rank[to] < rank[own]) next
                 how = rank[to] == rank[own] ? "a peer of" : "above"
-                print file ":" lineno ": includes \"" inc "\", but " to " is " how " " own " (src/README.md)"
+                print file ":" lineno ": includes \"" shown "\", but " to " is " how " " own " (src/README.md)"
                 bad = 1
             }
             END { exit bad }'
@@ -71,16 +85,17 @@ fixture=$(mktemp -d); trap 'rm -rf "$fixture"' EXIT
 mkdir -p "$fixture/src/low" "$fixture/src/high" "$fixture/src/platform/core" "$fixture/src/platform/ui" \
     "$fixture/src/platform/input"
 printf '```layers\nplatform/core\nplatform/ui platform/input\nlow\nhigh\n```\n' > "$fixture/src/README.md"
-printf '#include "high/B.hpp"\n#include <vector>\n' > "$fixture/src/low/A.cpp"
+printf '#include "high/B.hpp"\n#include <vector>\n#include "../high/C.hpp"\n#include "./A.hpp"\n' > "$fixture/src/low/A.cpp"
 printf '#include "low/A.hpp"\n#include "platform/core/C.hpp"\n' > "$fixture/src/high/B.cpp"
 printf '#include "platform/input/I.hpp"\n' > "$fixture/src/platform/ui/U.cpp"
 out=$(check_tree "$fixture")
 want=('src/low/A.cpp:1: includes "high/B.hpp", but high is above low'
+      'src/low/A.cpp:3: includes "../high/C.hpp", but high is above low'
       'src/platform/ui/U.cpp:1: includes "platform/input/I.hpp", but platform/input is a peer of platform/ui')
 for w in "${want[@]}"; do
     grep -qF -- "$w" <<<"$out" || { echo "FAIL self-test: the check did not report: $w"; echo "$out"; fail=1; }
 done
-[[ $(grep -c . <<<"$out") -eq 2 ]] || { echo "FAIL self-test: expected two faults, got:"; echo "$out"; fail=1; }
+[[ $(grep -c . <<<"$out") -eq 3 ]] || { echo "FAIL self-test: expected three faults, got:"; echo "$out"; fail=1; }
 
 if ! out=$(check_tree "$src"); then
     echo "FAIL: includes against the folder order of src/README.md:"
