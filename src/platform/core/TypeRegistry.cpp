@@ -177,13 +177,12 @@ void FieldCodec<LayerMask>::Read(LayerMask& v, const Json& j, LoadContext& ctx) 
     } else {
         detail::Expected("layer names", j);
     }
-    LayerMask read;  // a fault leaves the field as it was
+    v = {};
     for (auto& n : names) {
         int l = Layers::NameToLayer(n);
         if (l < 0) throw DataError("unknown layer '" + n + "'");
-        read.bits |= 1u << l;
+        v.bits |= 1u << l;
     }
-    v = read;
 }
 
 Json FieldCodec<LayerMask>::Write(const LayerMask& v) {
