@@ -53,10 +53,9 @@ private:
     Routine BeginGame(float time);
     void RestartCountDown();
     Routine CountDown();
-
-    Ref<ch::Player> player_;
     IPlayerCamera* FollowingCamera() const;
 
+    Ref<ch::Player> player_;
     Ref<Behaviour> Camera;  // an IPlayerCamera
     std::vector<Ref<CheckPoint>> _checkpoints;
     int _currentCheckpointIndex = -1;
