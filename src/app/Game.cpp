@@ -17,6 +17,30 @@
 #include "services/ZumbaraPlayServices.hpp"
 
 namespace ch {
+namespace {
+
+// A save file the player named with --prefs must be one the game can keep progress in: a typed
+// mistake stops the run instead of playing on with progress kept in memory only. The default path
+// is not checked here (its failures log and play on).
+std::string TypedPrefsProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    if (path == ":memory:") return {};
+    const std::string named = "--prefs " + path + ": ";
+    if (path.back() == '/') return named + "ends with a slash, so it names a folder; name the save file in it";
+    std::error_code ec;
+    fs::file_status st = fs::status(path, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) return named + "cannot be used: " + ec.message();
+    if (fs::is_directory(st)) return named + "is a folder, not a save file";
+    if (fs::exists(st) && !fs::is_regular_file(st)) return named + "is not a regular file (a device, FIFO or socket)";
+    if (fs::exists(st) || fs::is_symlink(path, ec)) return {};  // a link that points nowhere: Prefs refuses it
+    fs::path folder = fs::absolute(path, ec).parent_path();
+    if (ec) return named + "cannot be used: " + ec.message();
+    if (!fs::exists(folder, ec)) return named + "the folder " + folder.string() + " does not exist";
+    if (!fs::is_directory(folder, ec)) return named + folder.string() + " is not a folder";
+    return {};
+}
+
+}  // namespace
 
 Game::Game() = default;
 Game::~Game() {
@@ -74,6 +98,8 @@ std::string Game::Boot(const AppOptions& options) {
     if (!options.scene.empty() && !SceneManager::List().Find(options.scene))
         return "unknown scene '" + options.scene + "': it is not in data/scenes.json";
 
+    if (!options.prefs.empty())
+        if (std::string problem = TypedPrefsProblem(options.prefs); !problem.empty()) return problem;
     Prefs::Open(options.prefs.empty() ? Prefs::DefaultPath() : options.prefs);
     if (!Prefs::Refusal().empty()) {
         if (!options.prefs.empty()) return Prefs::Refusal();

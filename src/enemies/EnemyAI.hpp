@@ -55,11 +55,11 @@ public:
     Ref<Controller2D> controller;  // found before the first frame
 
     bool isPlaying() const { return playing_; }
-    void isPlaying(bool value) { playing_ = value; }
+    void SetPlaying(bool value) { playing_ = value; }
     bool isSocking() const { return socking_; }  // stunned: neither walks, turns nor shoots
-    void isSocking(bool value) { socking_ = value; }
+    void SetSocking(bool value) { socking_ = value; }
     bool isDead() const { return dead_; }
-    void isDead(bool value) { dead_ = value; }
+    void SetDead(bool value) { dead_ = value; }
 
     void OnStart() override;
     void OnUpdate() override;
@@ -77,8 +77,6 @@ public:
 
     Vec3 Velocity() const { return velocity; }
     Vec2 Direction() const { return _direction; }
-    float CurrentHealth() const { return currentHealth; }
-    float FireIn() const { return _fireIn; }
 
 protected:
     virtual void HitEvent();

@@ -23,7 +23,7 @@ void MonsterSnail::HitEvent() {
     // A block kills at once, even with one hit left: no shell for it.
     if (currentHitLeft == 1 && !isDead()) {
         if (Animator* a = anim.Get()) a->SetBool("hit", true);
-        isPlaying(false);
+        SetPlaying(false);
         PlaySound(hurtSound, hurtSoundVolume);
         SpawnHere(HurtEffect);
         StartRoutine(BackToAliveCo(timeBackToAlive));
@@ -34,12 +34,12 @@ void MonsterSnail::HitEvent() {
 
 Routine MonsterSnail::BackToAliveCo(float time) {
     // The knock-back sets isPlaying again after 0.35 s; isSocking keeps the snail in its shell.
-    isSocking(true);
+    SetSocking(true);
     co_await Wait(time - 1);
     if (Animator* a = anim.Get()) a->SetTrigger("shake");
     co_await Wait(1);
     if (Animator* a = anim.Get()) a->SetBool("hit", false);
-    isSocking(false);
+    SetSocking(false);
     currentHitLeft = maxHitToKill;
 }
 

@@ -1,11 +1,11 @@
 #include "flow/GameManager.hpp"
 
 #include "flow/GlobalValue.hpp"
+#include "flow/IFloatingText.hpp"
+#include "flow/ILevelMenu.hpp"
 #include "flow/LevelManager.hpp"
 #include "flow/ServiceHooks.hpp"
 #include "flow/SoundManager.hpp"
-#include "menus/FloatingText.hpp"
-#include "menus/MenuManager.hpp"
 #include "motion/Player.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/StateReport.hpp"
@@ -30,6 +30,8 @@ CH_REGISTER(GameManager) {
 }
 
 namespace {
+
+[[maybe_unused]] const bool kGameFinder = (IGame::SetFinder([]() -> IGame* { return GameManager::Instance(); }), true);
 
 [[maybe_unused]] const bool kGameSection = StateReport::AddSection("game", [](World& world) -> nlohmann::json {
     auto* gm = world.FindFirst<GameManager>();
@@ -62,7 +64,7 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::OnStart() {
-    menuManager = GetWorld().FindFirst<MenuManager>();
+    menuManager = dynamic_cast<Behaviour*>(GetWorld().FindFirst<ILevelMenu>());
     soundManager = GetWorld().FindFirst<SoundManager>();
     LoadCounters();
 }
@@ -119,7 +121,7 @@ void GameManager::ShowFloatingText(const std::string& text, Vec2 positon, Color 
     if (auto* rect = copy->Get<UIRect>()) {
         if (Camera* cam = Camera::Main()) rect->SetScreenPosition(cam->WorldToScreen(Vec3(positon)));
     }
-    if (auto* label = copy->Get<ch::FloatingText>()) label->SetText(text, color);
+    if (auto* label = copy->Get<IFloatingText>()) label->SetText(text, color);
 }
 
 void GameManager::StartGame() {
@@ -133,7 +135,7 @@ void GameManager::GameFinish() {
     Prefs::Batch batch;  // the counters and the unlock are saved together or not at all
     State = GameState::Finish;
     if (auto* p = Player()) p->GameFinish();
-    if (auto* menu = MenuManager::Instance()) menu->Gamefinish();
+    if (auto* menu = ILevelMenu::Current()) menu->Gamefinish();
     if (auto* sm = soundManager.Get()) SoundManager::PlaySfx(sm->soundGamefinish, 0.5f);
 
     SavedCoins(Coin);
@@ -167,7 +169,7 @@ void GameManager::GameOver() {
     Prefs::Batch batch;  // a lost last life is never saved without the reset that follows it
     State = GameState::Dead;
     SavedLives(SavedLives() - 1);
-    if (auto* menu = MenuManager::Instance()) menu->GameOver();
+    if (auto* menu = ILevelMenu::Current()) menu->GameOver();
     if (auto* sm = soundManager.Get()) SoundManager::PlaySfx(sm->soundGameover, 0.5f);
     if (SavedLives() <= 0) {
         isNoLives = true;

@@ -5,6 +5,7 @@
 // One per level scene, reached through Instance().
 #include <string>
 
+#include "motion/IGame.hpp"
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Object.hpp"
@@ -13,7 +14,6 @@
 
 namespace ch {
 
-class MenuManager;
 class Player;
 class SoundManager;
 
@@ -27,7 +27,7 @@ CH_ENUM(ch::ZeroLivesAction, "ResetHighestWorlds", "ResetAllWorlds");
 
 namespace ch {
 
-class GameManager final : public Behaviour {
+class GameManager final : public Behaviour, public IGame {
 public:
     using GameState = ch::GameState;
     using ZeroLivesAction = ch::ZeroLivesAction;
@@ -61,11 +61,13 @@ public:
     void OnStart() override;
     void OnDestroy() override;
 
-    void AddPoint(int addpoint) { Point += addpoint; }
+    bool IsPlaying() const override { return State == GameState::Playing; }
+    int Bullets() const override { return Bullet; }
+    void AddPoint(int addpoint) override { Point += addpoint; }
     void AddCoin(int addcoin) { Coin += addcoin; }
-    void AddBullet(int addbullet) { Bullet += addbullet; }
+    void AddBullet(int addbullet) override { Bullet += addbullet; }
     void SaveCheckPoint();
-    void ShowFloatingText(const std::string& text, Vec2 positon, Color color);
+    void ShowFloatingText(const std::string& text, Vec2 positon, Color color) override;
     void StartGame();
     void GameFinish();
     void GameOver();
@@ -84,7 +86,7 @@ private:
     void RestoreCheckPoint();
 
     Ref<ch::Player> player_;
-    Ref<MenuManager> menuManager;  // its object is the parent of floating texts
+    Ref<Behaviour> menuManager;  // the level's menu (an ILevelMenu); its object is the parent of floating texts
     Ref<SoundManager> soundManager;
     int savePointCheckPoint = 0;
     int saveCoinCheckPoint = 0;

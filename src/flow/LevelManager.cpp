@@ -4,9 +4,9 @@
 
 #include "flow/CheckPoint.hpp"
 #include "flow/GameManager.hpp"
+#include "flow/IPlayerCamera.hpp"
 #include "flow/IPlayerRespawnListener.hpp"
 #include "flow/SoundManager.hpp"
-#include "level/CameraFollow.hpp"
 #include "motion/Player.hpp"
 #include "platform/core/StateReport.hpp"
 #include "platform/core/TypeRegistry.hpp"
@@ -41,6 +41,16 @@ namespace {
 
 float XOf(const Behaviour& b) { return b.GetTransform().Position().x; }
 
+// Deaths from damage and crushes (motion/) come here, so that the camera stops and the game ends.
+void DieThroughLevel(Player& player) {
+    if (LevelManager* level = LevelManager::Instance())
+        level->KillPlayer();
+    else
+        player.Kill();
+}
+
+[[maybe_unused]] const bool kDeathHandler = (Player::SetDeathHandler(&DieThroughLevel), true);
+
 }  // namespace
 
 ch::Player* LevelManager::Player() const { return player_.Get(); }
@@ -58,7 +68,7 @@ void LevelManager::OnCreate() {
 
 void LevelManager::OnStart() {
     player_ = GetWorld().FindFirst<ch::Player>();
-    Camera = GetWorld().FindFirst<CameraFollow>();
+    Camera = dynamic_cast<Behaviour*>(GetWorld().FindFirst<IPlayerCamera>());
     // Each listener belongs to the nearest checkpoint at or to the left of it; one left of every
     // checkpoint belongs to none and is never reset.
     for (auto* listener : GetWorld().FindAll<IPlayerRespawnListener>()) {
@@ -137,16 +147,18 @@ Routine LevelManager::CountDown() {
     }
 }
 
+IPlayerCamera* LevelManager::FollowingCamera() const { return dynamic_cast<IPlayerCamera*>(Camera.Get()); }
+
 void LevelManager::KillPlayer() {
     if (auto* p = Player()) p->Kill();
-    if (auto* cam = Camera.Get()) cam->isFollowing = false;
+    if (auto* cam = FollowingCamera()) cam->SetFollowing(false);
     if (auto* gm = GameManager::Instance()) gm->GameOver();
 }
 
 void LevelManager::GotoCheckPoint() {
     if (_currentCheckpointIndex == -1) return;  // a level without checkpoints cannot return to one
     if (CheckPoint* cp = _checkpoints[_currentCheckpointIndex].Get(); cp && Player()) cp->SpawnPlayer(*Player());
-    if (auto* cam = Camera.Get()) cam->isFollowing = true;
+    if (auto* cam = FollowingCamera()) cam->SetFollowing(true);
     currentTimer = saveTimerCheckPoint;
     RestartCountDown();
 }

@@ -12,8 +12,8 @@
 
 namespace ch {
 
-class CameraFollow;
 class CheckPoint;
+class IPlayerCamera;
 class Player;
 
 class LevelManager final : public Behaviour {
@@ -57,9 +57,10 @@ private:
     Routine BeginGame(float time);
     void RestartCountDown();
     Routine CountDown();
+    IPlayerCamera* FollowingCamera() const;
 
     Ref<ch::Player> player_;
-    Ref<CameraFollow> Camera;
+    Ref<Behaviour> Camera;  // an IPlayerCamera
     std::vector<Ref<CheckPoint>> _checkpoints;
     int _currentCheckpointIndex = -1;
     int saveTimerCheckPoint = 0;

@@ -1,8 +1,22 @@
 #include "flow/SoundManager.hpp"
 
+#include "motion/Sfx.hpp"
 #include "platform/core/TypeRegistry.hpp"
 
 namespace ch {
+
+namespace {
+
+// Characters and shots (motion/) play their effects here while the scene has a sound manager.
+bool PlayOnSoundManager(const Asset<AudioClip>& clip, float volume) {
+    if (!SoundManager::Instance()) return false;
+    SoundManager::PlaySfx(clip, volume);
+    return true;
+}
+
+[[maybe_unused]] const bool kSfxOutlet = (Sfx::SetOutlet(&PlayOnSoundManager), true);
+
+}  // namespace
 
 CH_REGISTER(SoundManager) {
     t.Field("musicsGame", &SoundManager::musicsGame);

@@ -10,6 +10,7 @@
 #include "motion/ICanTakeDamage.hpp"
 #include "motion/Player.hpp"
 #include "platform/core/Layers.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/core/TypeRegistry.hpp"
 #include "platform/core/World.hpp"
@@ -47,6 +48,12 @@ void Block::OnCreate() {
     spriteRenderer = Get<SpriteRenderer>();
     if (SpriteRenderer* r = spriteRenderer.Get()) oldSprite = r->sprite;
     currentHitLeft = std::max(maxHit, 1);
+}
+
+// Once the references are resolved: an item thrown from an empty spawnPoint appears inside the block.
+void Block::OnStart() {
+    if (!spawnPoint.Get())
+        Log::Warning("Block '{}': spawnPoint is empty, so items are thrown from inside the block", Owner().Path());
 }
 
 void Block::OnDrawGizmos() {

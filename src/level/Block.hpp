@@ -41,6 +41,7 @@ public:
     int HitsLeft() const { return currentHitLeft; }
 
     void OnCreate() override;
+    void OnStart() override;
     void OnDrawGizmos() override;
     void OnTriggerEnter(Collider& other) override;
     void OnPlayerRespawnInThisCheckPoint(CheckPoint& checkpoint, Player& player) override;

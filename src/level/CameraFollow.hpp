@@ -1,6 +1,7 @@
 #pragma once
 // The following camera: a focus area the player pushes along, a look-ahead in the running
 // direction, eased vertical follow, and a clamp that keeps the view inside the level's bounds.
+#include "flow/IPlayerCamera.hpp"
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Object.hpp"
@@ -10,7 +11,7 @@ namespace ch {
 
 class Player;
 
-class CameraFollow final : public Behaviour {
+class CameraFollow final : public Behaviour, public IPlayerCamera {
 public:
     // A box around the player that moves only when the player pushes against one of its edges.
     struct FocusArea {
@@ -35,6 +36,7 @@ public:
 
     // The camera moves only while set; the level manager clears it at a death.
     bool isFollowing = false;
+    void SetFollowing(bool following) override { isFollowing = following; }
 
     void OnStart() override;
     void OnLateUpdate() override;

@@ -2,11 +2,7 @@
 
 #include <string>
 
-#include "flow/GameManager.hpp"
-#include "flow/SoundManager.hpp"
-#include "motion/Player.hpp"
 #include "platform/core/TypeRegistry.hpp"
-#include "platform/physics/Collider.hpp"
 
 namespace ch {
 
@@ -19,22 +15,11 @@ CH_REGISTER(Coin) {
     t.Field("soundVolume", &Coin::soundVolume);
 }
 
-void Coin::OnTriggerEnter(Collider& other) {
-    if (!other.Owner().Get<Player>()) return;
-    SoundManager::PlaySfx(sound, soundVolume);
-    Transform& t = GetTransform();
-    GameManager* game = GameManager::Instance();
-    if (game) {
-        game->AddCoin(coinToAdd);
-        game->AddPoint(pointToAdd);
-    }
-    if (Effect) Effect.Spawn(GetWorld(), t.Position(), t.Rotation());
-    if (game && pointToAdd != 0) game->ShowFloatingText(std::to_string(pointToAdd), t.Position().xy(), Color::White());
-    Owner().SetActive(false);
-}
-
-void Coin::OnPlayerRespawnInThisCheckPoint(CheckPoint& /*checkpoint*/, Player& /*player*/) {
-    if (isRespawnCheckPoint) Owner().SetActive(true);
+void Coin::Collect(Player& /*player*/) {
+    PlaySound(sound, soundVolume);
+    AddToGame(coinToAdd, 0, pointToAdd);
+    SpawnEffect(Effect, true);
+    if (pointToAdd != 0) ShowText(std::to_string(pointToAdd));
 }
 
 }  // namespace ch

@@ -1,15 +1,14 @@
 #pragma once
 // A coin lying in the level: the player touching it gains its coins and points, sees the points
 // rise over it, and it hides until a respawn at its checkpoint brings it back.
-#include "flow/IPlayerRespawnListener.hpp"
+#include "level/Pickup.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/Asset.hpp"
-#include "platform/core/Behaviour.hpp"
 #include "platform/core/Template.hpp"
 
 namespace ch {
 
-class Coin final : public Behaviour, public IPlayerRespawnListener {
+class Coin final : public Pickup {
 public:
     int coinToAdd = 1;
     int pointToAdd = 25;  // also the floating text; 0 shows none
@@ -18,8 +17,9 @@ public:
     Asset<AudioClip> sound;
     float soundVolume = 0.5f;
 
-    void OnTriggerEnter(Collider& other) override;
-    void OnPlayerRespawnInThisCheckPoint(CheckPoint& checkpoint, Player& player) override;
+private:
+    void Collect(Player& player) override;
+    bool ComesBack() const override { return isRespawnCheckPoint; }
 };
 
 }  // namespace ch

@@ -1,10 +1,6 @@
 #include "level/GiveBullet.hpp"
 
-#include "flow/GameManager.hpp"
-#include "flow/SoundManager.hpp"
-#include "motion/Player.hpp"
 #include "platform/core/TypeRegistry.hpp"
-#include "platform/physics/Collider.hpp"
 
 namespace ch {
 
@@ -17,20 +13,10 @@ CH_REGISTER(GiveBullet) {
     t.Field("soundVolume", &GiveBullet::soundVolume);
 }
 
-void GiveBullet::OnTriggerEnter(Collider& other) {
-    if (!other.Owner().Get<Player>()) return;
-    SoundManager::PlaySfx(sound, soundVolume);
-    if (GameManager* game = GameManager::Instance()) {
-        game->AddBullet(bulletToAdd);
-        game->AddPoint(pointToAdd);
-    }
-    Transform& t = GetTransform();
-    if (Effect) Effect.Spawn(GetWorld(), t.Position(), t.Rotation());
-    Owner().SetActive(false);
-}
-
-void GiveBullet::OnPlayerRespawnInThisCheckPoint(CheckPoint& /*checkpoint*/, Player& /*player*/) {
-    if (isRespawnCheckPoint) Owner().SetActive(true);
+void GiveBullet::Collect(Player& /*player*/) {
+    PlaySound(sound, soundVolume);
+    AddToGame(0, bulletToAdd, pointToAdd);
+    SpawnEffect(Effect, true);
 }
 
 }  // namespace ch

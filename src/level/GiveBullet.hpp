@@ -1,15 +1,14 @@
 #pragma once
 // Ammunition for the ranged shot lying in the level: bullets and a few points, no floating text.
 // Hidden once taken, until a respawn at its checkpoint brings it back.
-#include "flow/IPlayerRespawnListener.hpp"
+#include "level/Pickup.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/Asset.hpp"
-#include "platform/core/Behaviour.hpp"
 #include "platform/core/Template.hpp"
 
 namespace ch {
 
-class GiveBullet final : public Behaviour, public IPlayerRespawnListener {
+class GiveBullet final : public Pickup {
 public:
     int bulletToAdd = 1;
     int pointToAdd = 5;
@@ -18,8 +17,9 @@ public:
     Asset<AudioClip> sound;
     float soundVolume = 0.5f;
 
-    void OnTriggerEnter(Collider& other) override;
-    void OnPlayerRespawnInThisCheckPoint(CheckPoint& checkpoint, Player& player) override;
+private:
+    void Collect(Player& player) override;
+    bool ComesBack() const override { return isRespawnCheckPoint; }
 };
 
 }  // namespace ch

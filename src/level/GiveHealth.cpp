@@ -1,9 +1,7 @@
 #include "level/GiveHealth.hpp"
 
-#include "flow/SoundManager.hpp"
 #include "motion/Player.hpp"
 #include "platform/core/TypeRegistry.hpp"
-#include "platform/physics/Collider.hpp"
 
 namespace ch {
 
@@ -15,17 +13,10 @@ CH_REGISTER(GiveHealth) {
     t.Field("soundEffectVolume", &GiveHealth::soundEffectVolume);
 }
 
-void GiveHealth::OnTriggerEnter(Collider& other) {
-    Player* player = other.Owner().Get<Player>();
-    if (!player) return;
-    player->GiveHealth(healthToGive, &Owner());
-    if (Effect) Effect.Spawn(GetWorld(), GetTransform().Position());
-    SoundManager::PlaySfx(soundEffect, soundEffectVolume);
-    Owner().SetActive(false);
-}
-
-void GiveHealth::OnPlayerRespawnInThisCheckPoint(CheckPoint& /*checkpoint*/, Player& /*player*/) {
-    if (isRespawnCheckPoint) Owner().SetActive(true);
+void GiveHealth::Collect(Player& player) {
+    player.GiveHealth(healthToGive, &Owner());
+    SpawnEffect(Effect, false);
+    PlaySound(soundEffect, soundEffectVolume);
 }
 
 }  // namespace ch

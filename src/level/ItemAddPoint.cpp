@@ -2,11 +2,7 @@
 
 #include <string>
 
-#include "flow/GameManager.hpp"
-#include "flow/SoundManager.hpp"
-#include "motion/Player.hpp"
 #include "platform/core/TypeRegistry.hpp"
-#include "platform/physics/Collider.hpp"
 
 namespace ch {
 
@@ -17,22 +13,13 @@ CH_REGISTER(ItemAddPoint) {
     t.Field("soundEffectVolume", &ItemAddPoint::soundEffectVolume);
 }
 
-void ItemAddPoint::OnTriggerEnter(Collider& other) {
-    if (!other.Owner().Get<Player>()) return;
-    Vec3 position = GetTransform().Position();
-    if (GameManager* game = GameManager::Instance()) {
-        std::string text = "+";
-        text += std::to_string(pointToAdd);  // two steps: GCC 12 warns falsely on "+" + to_string(...)
-        game->ShowFloatingText(text, position.xy(), Color::White());
-        game->AddPoint(pointToAdd);
-    }
-    if (PointEffect) PointEffect.Spawn(GetWorld(), position);
-    SoundManager::PlaySfx(soundEffect, soundEffectVolume);
-    Owner().SetActive(false);
-}
-
-void ItemAddPoint::OnPlayerRespawnInThisCheckPoint(CheckPoint& /*checkpoint*/, Player& /*player*/) {
-    Owner().SetActive(true);
+void ItemAddPoint::Collect(Player& /*player*/) {
+    std::string text = "+";
+    text += std::to_string(pointToAdd);  // two steps: GCC 12 warns falsely on "+" + to_string(...)
+    ShowText(text);
+    AddToGame(0, 0, pointToAdd);
+    SpawnEffect(PointEffect, false);
+    PlaySound(soundEffect, soundEffectVolume);
 }
 
 }  // namespace ch

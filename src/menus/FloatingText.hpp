@@ -4,6 +4,7 @@
 // and places it at the screen point of a world position.
 #include <string>
 
+#include "flow/IFloatingText.hpp"
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Object.hpp"
@@ -12,14 +13,14 @@ namespace ch {
 
 class UIText;
 
-class FloatingText final : public Behaviour {
+class FloatingText final : public Behaviour, public IFloatingText {
 public:
     Ref<UIText> floatingText;  // the label; the one on this object when unset
     float riseSpeed = 60;      // reference units per second
     float lifeTime = 1;        // seconds until gone
 
     // The colour first, then the text.
-    void SetText(const std::string& text, Color color);
+    void SetText(const std::string& text, Color color) override;
 
     void OnUpdate() override;
 

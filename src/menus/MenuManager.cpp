@@ -42,6 +42,9 @@ CH_REGISTER(MenuManager) {
 
 namespace {
 
+[[maybe_unused]] const bool kMenuFinder =
+    (ILevelMenu::SetFinder([]() -> ILevelMenu* { return MenuManager::Instance(); }), true);
+
 const char* const kMainMenu = "MainMenu";
 
 void Show(const Ref<SceneObject>& panel, bool shown) {

@@ -8,6 +8,7 @@
 // One per level scene, reached through Instance().
 #include <vector>
 
+#include "flow/ILevelMenu.hpp"
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Object.hpp"
 
@@ -15,7 +16,7 @@ namespace ch {
 
 class AudioSource;
 
-class MenuManager final : public Behaviour {
+class MenuManager final : public Behaviour, public ILevelMenu {
 public:
     Ref<SceneObject> Startmenu;  // its Animator has the trigger "play"
     Ref<SceneObject> GUI;
@@ -32,8 +33,8 @@ public:
     void OnUpdate() override;
     void OnDestroy() override;
 
-    void Gamefinish();
-    void GameOver();
+    void Gamefinish() override;
+    void GameOver() override;
     void Pause();
     void RestartGame();
     void NextLevel();

@@ -40,7 +40,7 @@ void Controller2D::Move(Vec3 velocity, Vec2 input, bool standingOnPlatform) {
         HorizontalCollisions(velocity);
         if (velocity.y != 0) VerticalCollisions(velocity);
     }
-    CheckGroundedAhead(velocity);
+    CheckGroundedAhead();
 
     GetTransform().Translate(velocity);
     if (standingOnPlatform) collisions.below = true;
@@ -164,7 +164,7 @@ void Controller2D::DescendSlope(Vec3& velocity) {
     collisions.below = true;
 }
 
-void Controller2D::CheckGroundedAhead(Vec3 /*velocity*/) {
+void Controller2D::CheckGroundedAhead() {
     // The front bottom corner as it is before this move; one-way platforms count as ground.
     const Vec2 rayOrigin = collisions.faceDir == -1 ? raycastOrigins.bottomLeft : raycastOrigins.bottomRight;
     if (Physics2D::Raycast(rayOrigin, {0, -1}, checkGroundAheadLength, collisionMask)) collisions.isGrounedAhead = true;

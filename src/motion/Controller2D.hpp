@@ -49,7 +49,7 @@ private:
     void VerticalCollisions(Vec3& velocity);
     void ClimbSlope(Vec3& velocity, float slopeAngle);
     void DescendSlope(Vec3& velocity);
-    void CheckGroundedAhead(Vec3 velocity);
+    void CheckGroundedAhead();
 
     float maxClimbAngle = 80;
     float maxDescendAngle = 80;

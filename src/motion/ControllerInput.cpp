@@ -1,6 +1,6 @@
 #include "motion/ControllerInput.hpp"
 
-#include "flow/GameManager.hpp"
+#include "motion/IGame.hpp"
 #include "motion/Player.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/TypeRegistry.hpp"
@@ -28,14 +28,14 @@ void ControllerInput::OnStart() {
 void ControllerInput::OnLateUpdate() {
     SceneObject* control = rangeAttack.Get();
     if (!control) return;
-    const GameManager* game = GameManager::Instance();
-    const bool bullets = game && game->Bullet > 0;
+    const IGame* game = IGame::Current();
+    const bool bullets = game && game->Bullets() > 0;
     if (control->ActiveSelf() != bullets) control->SetActive(bullets);
 }
 
 void ControllerInput::Forward(void (ch::Player::*operation)()) {
-    const GameManager* game = GameManager::Instance();
-    if (!game || game->State != GameState::Playing) return;
+    const IGame* game = IGame::Current();
+    if (!game || !game->IsPlaying()) return;
     if (ch::Player* p = player_.Get()) (p->*operation)();
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flow/LevelManager.hpp"
 #include "motion/Controller2D.hpp"
 #include "motion/Player.hpp"
 #include "platform/core/Log.hpp"
@@ -159,10 +158,7 @@ void PlatformController::CheckCrushed(Controller2D& passenger, Vec3 velocity) {
         return;
     Player* player = passenger.Get<Player>();
     if (!player || !player->isPlaying()) return;  // other characters are passed through
-    if (LevelManager* level = LevelManager::Instance())
-        level->KillPlayer();
-    else
-        player->Kill();
+    player->Die();
 }
 
 Controller2D* PlatformController::PassengerController(SceneObject& passenger) {

@@ -3,10 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "flow/GameManager.hpp"
-#include "flow/LevelManager.hpp"
-#include "flow/SoundManager.hpp"
+#include "motion/IGame.hpp"
 #include "motion/KnockBack.hpp"
+#include "motion/Sfx.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/StateReport.hpp"
 #include "platform/core/Time.hpp"
@@ -277,13 +276,7 @@ void Player::TakeDamage(float damage, Vec2 force, SceneObject& instigator) {
     if (GodMode) return;
 
     health_ -= static_cast<int>(damage);  // truncation toward zero
-    if (health_ <= 0) {
-        // The level manager also stops the camera and starts the game over.
-        if (LevelManager* level = LevelManager::Instance())
-            level->KillPlayer();
-        else
-            Kill();
-    }
+    if (health_ <= 0) Die();
 
     if (force.x == 0 && force.y == 0) return;
     // Away from the instigator, and against the vertical motion: a falling player is thrown up.
@@ -293,7 +286,7 @@ void Player::TakeDamage(float damage, Vec2 force, SceneObject& instigator) {
 
 void Player::GiveHealth(int hearthToGive, SceneObject* /*instigator*/) {
     health_ = std::min(health_ + hearthToGive, maxHealth);
-    if (GameManager* game = GameManager::Instance())
+    if (IGame* game = IGame::Current())
         game->ShowFloatingText("+" + std::to_string(hearthToGive), GetTransform().Position().xy(), Color{1, 0, 0, 1});
 }
 
@@ -308,6 +301,13 @@ void Player::Kill() {
     velocity = {0, 7, 0};
     health_ = 0;
     if (Controller2D* c = controller.Get()) c->HandlePhysic = false;
+}
+
+void Player::Die() {
+    if (deathHandler_)
+        deathHandler_(*this);
+    else
+        Kill();
 }
 
 void Player::RespawnAt(Vec2 pos) {
@@ -345,11 +345,8 @@ void Player::ResetAnimation() {
 }
 
 void Player::PlaySound(const Asset<AudioClip>& clip, float volume) {
-    if (!clip) return;
-    if (SoundManager::Instance())
-        SoundManager::PlaySfx(clip, volume);
-    else if (AudioSource* s = oneShots_.Get())
-        s->PlayOneShot(clip, volume);
+    if (!clip || Sfx::Play(clip, volume)) return;
+    if (AudioSource* s = oneShots_.Get()) s->PlayOneShot(clip, volume);
 }
 
 void Player::SpawnEffect(const Template& effect, Vec3 position, float rotation) {

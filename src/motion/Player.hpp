@@ -67,6 +67,12 @@ public:
     void TakeDamage(float damage, Vec2 force, SceneObject& instigator) override;
     void GiveHealth(int hearthToGive, SceneObject* instigator);
     void Kill();
+    // A death from damage or a crush goes through the level: the game flow sits above motion/, so
+    // flow/'s level manager hooks in a handler that also stops the camera and ends the game. With
+    // none the player just dies (Kill).
+    using DeathHandler = void (*)(Player& player);
+    static void SetDeathHandler(DeathHandler handler) { deathHandler_ = handler; }
+    void Die();
     void RespawnAt(Vec2 pos);
     void GameFinish();
     void Flip();
@@ -99,6 +105,8 @@ private:
     Ref<ch::MeleeAttack> meleeAttack;
     Ref<AudioSource> soundFx;    // the wall-slide loop
     Ref<AudioSource> oneShots_;  // effects when the scene has no sound manager
+
+    static inline DeathHandler deathHandler_ = nullptr;
 };
 
 }  // namespace ch

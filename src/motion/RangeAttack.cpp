@@ -1,6 +1,6 @@
 #include "motion/RangeAttack.hpp"
 
-#include "flow/GameManager.hpp"
+#include "motion/IGame.hpp"
 #include "motion/Projectile.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Time.hpp"
@@ -28,12 +28,12 @@ void RangeAttack::OnCreate() {
 }
 
 bool RangeAttack::Fire() {
-    GameManager* game = GameManager::Instance();
-    if (!game || game->Bullet < 1) return false;
+    IGame* game = IGame::Current();
+    if (!game || game->Bullets() < 1) return false;
     const double now = Time::GameTime();
     if (now <= nextFire + kTimeEps) return false;
     nextFire = now + fireRate;
-    game->Bullet -= 1;
+    game->AddBullet(-1);
     if (fireDelay > 0)
         StartRoutine(Delayed());
     else

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "flow/GameManager.hpp"
-#include "flow/SoundManager.hpp"
+#include "motion/IGame.hpp"
 #include "motion/Player.hpp"
+#include "motion/Sfx.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/TypeRegistry.hpp"
 #include "platform/core/World.hpp"
@@ -42,13 +42,13 @@ void SimpleProjectile::OnCollideTakeDamage(Collider& /*other*/, ICanTakeDamage& 
     if (gone_) return;
     // No force: a player hit by a shot is not knocked back.
     takedamage.TakeDamage(static_cast<float>(Damage), {0, 0}, Owner());
-    SoundManager::PlaySfx(soundHitEnemy, soundHitEnemyVolume);
+    Sfx::Play(soundHitEnemy, soundHitEnemyVolume);
     DestroyProjectile();
 }
 
 void SimpleProjectile::OnCollideOther(Collider& /*other*/) {
     if (gone_) return;
-    SoundManager::PlaySfx(soundHitNothing, soundHitNothingVolume);
+    Sfx::Play(soundHitNothing, soundHitNothingVolume);
     DestroyProjectile();
 }
 
@@ -58,14 +58,14 @@ void SimpleProjectile::TakeDamage(float /*damage*/, Vec2 /*force*/, SceneObject&
         const Projectile* shot = instigator.Get<Projectile>();
         const SceneObject* shooter = shot ? shot->Shooter() : nullptr;
         if (shooter && shooter->Get<Player>())
-            if (GameManager* game = GameManager::Instance()) {
+            if (IGame* game = IGame::Current()) {
                 game->AddPoint(pointToGivePlayer);
                 std::string text = "+";
                 text += std::to_string(pointToGivePlayer);
                 game->ShowFloatingText(text, GetTransform().Position().xy(), Color{1, 0.9215686f, 0.0156863f, 1});
             }
     }
-    SoundManager::PlaySfx(soundHitNothing, soundHitNothingVolume);
+    Sfx::Play(soundHitNothing, soundHitNothingVolume);
     DestroyProjectile();
 }
 

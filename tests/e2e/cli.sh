@@ -33,6 +33,14 @@ cmp -s other.db other.before || { echo "FAIL foreign-prefs: the database changed
 ln -s "$tmp/nowhere/progress.db" dangling.db
 check dangling-prefs 2 "dangling.db is a symbolic link to $tmp/nowhere/progress.db" "$exe" --headless --frames 1 --prefs dangling.db
 [ -e "$tmp/nowhere" ] && { echo "FAIL dangling-prefs: the link's target was made"; fail=1; }
+# A typed save path that cannot hold progress stops the run; nothing is made in its place.
+mkdir saves
+check prefs-folder 2 "--prefs saves: is a folder" "$exe" --headless --frames 1 --prefs saves
+check prefs-trailing-slash 2 "--prefs nosaves/: ends with a slash" "$exe" --headless --frames 1 --prefs nosaves/
+check prefs-missing-folder 2 "--prefs gone/p.db: the folder $tmp/gone does not exist" "$exe" --headless --frames 1 --prefs gone/p.db
+check prefs-device 2 "--prefs /dev/null: is not a regular file" "$exe" --headless --frames 1 --prefs /dev/null
+[ -e nosaves ] || [ -e gone ] && { echo "FAIL prefs: a refused path was created"; fail=1; }
+[ -n "$(ls -A saves)" ] && { echo "FAIL prefs-folder: something was written into the folder"; fail=1; }
 
 check state-out 0 "" "$exe" --headless --scene Playground --frames 120 --state-out s.json --prefs p.db --trace t.jsonl
 if [ -f s.json ]; then

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds the map reader's fuzz targets with clang and runs one, seeded with the shipped maps.
-# Usage: tests/fuzz/run.sh [SECONDS] [json|tmx]   (default 600 s of json; one worker, so it shares
-# the machine). tmx fuzzes the XML formats, seeded with the shipped maps as the editor exports them.
+# Usage: tests/fuzz/run.sh [SECONDS] [json|tmx] [WORKERS]   (defaults 600 s of json and one worker,
+# so it shares the machine). tmx fuzzes the XML formats, seeded with the shipped maps as the editor
+# exports them. The workers are forked processes; a crash in one is saved and the run goes on to its end.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build="$root/build-fuzz"
-seconds=${1:-600}; format=${2:-json}
+seconds=${1:-600}; format=${2:-json}; workers=${3:-1}
+for n in "$seconds" "$workers"; do
+  [[ $n =~ ^[1-9][0-9]*$ ]] || { echo "usage: tests/fuzz/run.sh [SECONDS] [json|tmx] [WORKERS] (whole numbers from 1)" >&2; exit 2; }
+done
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root/tests/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j"${CINDER_JOBS:-3}"
 case "$format" in
@@ -29,9 +33,10 @@ case "$format" in
     else
       echo "run.sh: the map editor (tiled) is missing: no XML seeds, the fuzzer starts from nothing" >&2
     fi ;;
-  *) echo "usage: tests/fuzz/run.sh [SECONDS] [json|tmx]" >&2; exit 2 ;;
+  *) echo "usage: tests/fuzz/run.sh [SECONDS] [json|tmx] [WORKERS]" >&2; exit 2 ;;
 esac
 # 2 GB and one second an input: a map that takes more is a fault too.
 cd "$build"  # libFuzzer writes fuzz-0.log to the working folder
 exec "$build/$target" "$corpus" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=1 -max_len=65536 \
-  -jobs=1 -workers=1 -print_final_stats=1 -artifact_prefix="$build/" "${dict[@]}"
+  -fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -print_final_stats=1 \
+  -artifact_prefix="$build/" "${dict[@]}"

@@ -8,6 +8,7 @@
 #include "level/BlockDestroyEffect.hpp"
 #include "level/ItemWorld.hpp"
 #include "motion/ICanTakeDamage.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/TypeRegistry.hpp"
 #include "platform/physics/RigidBody.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -124,6 +125,26 @@ TEST_F(BlockTest, OnlyAPlayerRightUnderTheCentreHits) {
     block.OnPlayerRespawnInThisCheckPoint(*lm->CheckPoints()[0], *player);
     block.OnTriggerEnter(*other.Get<BoxCollider>());
     EXPECT_EQ(block.HitsLeft(), 1);
+}
+
+TEST_F(BlockTest, AnEmptySpawnPointWarnsOnceNamingTheBlock) {
+    auto warnings = [] {
+        return std::count_if(Log::Lines().begin(), Log::Lines().end(),
+                             [](const LogLine& l) { return l.text.find("spawnPoint is empty") != std::string::npos; });
+    };
+    Log::Clear();
+    BeginLevel({0});
+    PlaceBlock("CoinBlock", 4);
+    Block& bare = PlaceBlock("MultiCoinBlock", 10, 6);
+    bare.Owner().name = "Bare";
+    bare.spawnPoint = {};
+    End();
+    Play();
+    TouchFrom(bare, 0, 0.47f);
+    bare.OnPlayerRespawnInThisCheckPoint(*lm->CheckPoints()[0], *player);
+    Frames(2);
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_TRUE(Log::Contains("Bare': spawnPoint is empty")) << "names the block";
 }
 
 TEST_F(BlockTest, MaxHitBelowOneCountsAsOne) {

@@ -200,6 +200,51 @@ TEST_F(SceneDataTest, ListFieldsTakeAStringHoldingAJsonList) {
         << b.Errors()[1];
 }
 
+// A map writes a mask or a vector either as the data files do (in a string property) or in the
+// editor's own form: a comma list of names, a class with x and y.
+TEST_F(SceneDataTest, MasksAndVectorsTakeBothMapForms) {
+    const uint32_t groundPlayer = (1u << Layers::NameToLayer("Ground")) | (1u << Layers::NameToLayer("Player"));
+    struct Case {
+        const char* field;
+        Json value;
+        const char* fault;  // empty: read
+    };
+    const Case cases[] = {
+        {"mask", "Ground,Player", ""},
+        {"mask", R"( ["Ground", "Player"])", ""},
+        {"mask", R"(["Sky"])", "unknown layer 'Sky'"},
+        {"mask", R"(["Player")", "expected a list of layer names"},
+        {"mask", R"({"x": 1})", "expected a list of layer names"},
+        {"v3", Json{{"x", 1}, {"y", 2}}, ""},
+        {"v3", "[1, 2]", ""},
+        {"v3", R"({"x": 1, "y": 2})", ""},
+        {"v3", "[1, 2", "expected a vector"},
+        {"v3", "[1]", "expected a vector"},
+        {"v3", "1, 2", "expected a vector"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value.dump());
+        world.BeginBuild();
+        SceneBuilder b(world, "map.tmj");
+        SceneObject& o = world.CreateObject("Holder");
+        auto& e = o.AddBehaviour<Everything>();
+        EXPECT_EQ(b.SetProperty(o, c.field, c.value), *c.fault == 0);
+        world.EndBuild();
+        if (*c.fault) {
+            ASSERT_EQ(b.Errors().size(), 1u);
+            EXPECT_NE(
+                b.Errors()[0].find(std::string("object 'Holder': Everything: field '") + c.field + "': " + c.fault),
+                std::string::npos)
+                << b.Errors()[0];
+        } else if (std::string(c.field) == "mask") {
+            EXPECT_EQ(e.mask.bits, groundPlayer);
+        } else {
+            EXPECT_EQ(e.v3, Vec3(1, 2, 0));
+        }
+        world.DestroyImmediate(o);
+    }
+}
+
 TEST_F(SceneDataTest, PrefabsNestAndSpawnAndReportTheirOwnFile) {
     dir.Write("prefabs/Inner.json", R"({"name": "Inner", "components": [{"type": "Everything", "count": 1,
         "target": "Hand/Finger", "peer": "."}], "children": [{"name": "Hand", "children": [{"name": "Finger"}]}]})");

@@ -26,6 +26,18 @@ std::string Describe(const Json& j) {
     if (j.is_boolean()) what = j.get<bool>() ? "true" : "false";
     return what;
 }
+// A map's string property holding JSON ("[1, 2]", "{\"x\": 1, \"y\": 2}"), parsed with the same
+// depth and number limits as a data file; null when it is no JSON, discarded when it is broken.
+Json ParsedMapString(const Json& j) {
+    const std::string& text = j.get_ref<const std::string&>();
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos || (text[first] != '[' && text[first] != '{')) return nullptr;
+    try {
+        return ParseJson(text, "property");
+    } catch (const DataError&) {
+        return Json(Json::value_t::discarded);
+    }
+}
 }  // namespace
 
 namespace detail {
@@ -80,6 +92,11 @@ Vec3 ReadVec(const Json& j, int minComponents) {
         if (j.contains("z")) v.z = ReadFloat(j["z"]);
         return v;
     }
+    if (j.is_string()) {
+        // A map's string property, written as a data file writes a vector: "[1, 2]".
+        if (Json parsed = ParsedMapString(j); parsed.is_array() || parsed.is_object())
+            return ReadVec(parsed, minComponents);
+    }
     Expected("a vector [x, y] or {\"x\": .., \"y\": ..}", j);
 }
 
@@ -128,13 +145,19 @@ Color ReadColor(const Json& j) {
 }
 }  // namespace detail
 
-void FieldCodec<LayerMask>::Read(LayerMask& v, const Json& j, LoadContext&) {
+void FieldCodec<LayerMask>::Read(LayerMask& v, const Json& j, LoadContext& ctx) {
     if (j.is_number_integer()) {
         v.bits = static_cast<uint32_t>(j.get<int64_t>());
         return;
     }
     std::vector<std::string> names;
     if (j.is_string()) {
+        // From a map: a JSON list as a data file writes it (["Ground", "Enemies"]).
+        if (Json parsed = ParsedMapString(j); !parsed.is_null()) {
+            if (!parsed.is_array()) detail::Expected("a list of layer names", j);
+            Read(v, parsed, ctx);
+            return;
+        }
         // "Ground, Enemies" or "Ground|Enemies"
         std::string s = j.get<std::string>(), cur;
         for (char c : s + ",") {

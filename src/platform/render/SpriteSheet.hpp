@@ -38,7 +38,6 @@ public:
     const SpriteClip* FindClip(std::string_view name) const;
     // Pixel rectangle of a frame in the image (x, y from the top-left); frames wrap into range.
     void FrameRect(int frame, int& x, int& y, int& w, int& h) const;
-    Vec2 FrameSizeUnits() const { return {frameWidth / pixelsPerUnit, frameHeight / pixelsPerUnit}; }
 
     // Cached by path. Null with a message naming the file and the field at fault.
     static std::shared_ptr<SpriteSheet> Load(const std::string& path, std::string& error);
