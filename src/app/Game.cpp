@@ -13,6 +13,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/prefs/Prefs.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/system/Application.hpp"
 
 namespace ch {
 
@@ -34,6 +35,8 @@ std::string Game::Boot(const AppOptions& options) {
     Time::Reset();
     Random::Seed(options.seed);
     if (options.headless) Audio::UseSilentBackend();
+    Application::SetHeadless(options.headless);
+    Application::ClearQuit();
     if (options.mute) Audio::SetMuted(true);
     Input::EmulateTouchScreen(options.touch);
     try {

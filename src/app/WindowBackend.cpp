@@ -11,6 +11,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/physics/Physics2D.hpp"
 #include "platform/render/Window.hpp"
+#include "platform/system/Application.hpp"
 
 namespace ch {
 namespace {
@@ -79,6 +80,7 @@ int RunWindowed(Game& game) {
         for (int n = 0; pending >= step && n < kMaxCatchUpSteps; ++n) {
             game.Step();
             pending -= step;
+            if (Application::QuitRequested()) return 0;
         }
         if (pending >= step) pending = std::fmod(pending, step);
         window.Draw(game.GetWorld());
