@@ -1,0 +1,18 @@
+#pragma once
+// The main menu's coin count, written every frame from the saved balance (a fresh installation's
+// first look stores its 25 coins).
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Object.hpp"
+
+namespace ch {
+
+class UIText;
+
+class MainMenuUpdateCoins final : public Behaviour {
+public:
+    Ref<UIText> coins;
+
+    void OnUpdate() override;
+};
+
+}  // namespace ch
