@@ -101,14 +101,18 @@ Routine MenuManager::StartGame(float time) {
         if (auto* anim = start->Get<Animator>()) anim->SetTrigger("play");
     co_await Wait(0.5f);
     Show(Startmenu, false);
-    Show(GUI, true);
-    if (auto* gm = GameManager::Instance()) gm->StartGame();
+    opening_ = false;
+    // A death or a finish during the opening keeps its own panel: the display stays down then.
+    auto* gm = GameManager::Instance();
+    if (!gm || gm->State == GameState::Menu || gm->State == GameState::Playing) Show(GUI, true);
+    if (gm) gm->StartGame();
 }
 
 void MenuManager::Gamefinish() { StartRoutine(GamefinishCo(2)); }
 
 Routine MenuManager::GamefinishCo(float time) {
     Show(GUI, false);
+    co_await WaitUntil([this] { return !opening_; });
     co_await Wait(time);
     Show(GameFinish, true);
 }
@@ -117,6 +121,8 @@ void MenuManager::GameOver() { StartRoutine(GameOverCo(1)); }
 
 Routine MenuManager::GameOverCo(float time) {
     Show(GUI, false);
+    // A death during the opening waits its panel until the start panel has gone.
+    co_await WaitUntil([this] { return !opening_; });
     co_await Wait(time);
     Show(Gameover, true);
 }
@@ -166,7 +172,8 @@ void MenuManager::NextLevel() {
     Time::SetTimeScale(1);
     PlayClick();
     LoadingSreen::Show();
-    GlobalValue::levelPlaying = Prefs::GetInt(GlobalValue::LevelKey(GlobalValue::worldPlaying), 1);
+    // The level loaded is the one after this, whatever else is open: finishing it opens the one after it.
+    ++GlobalValue::levelPlaying;
     auto* lm = LevelManager::Instance();
     LoadAsync(lm && SceneManager::LoadSceneAsync(lm->nextLevelName));
 }

@@ -53,6 +53,7 @@ private:
     void PauseLevelSounds(bool paused);
 
     std::vector<Ref<AudioSource>> pausedSounds_;
+    bool opening_ = true;  // the start panel is up: the level is not in play yet
 
     static inline MenuManager* instance_ = nullptr;
 };
