@@ -454,8 +454,9 @@ def world_card(n, name, picture, x):
         label('Number', 'World %d' % n, (250, 36), (0, -100), font=24, color=PALE),
         image('Locked', 'ui/panel_hud.png', (238, 140), (0, 38), border=8, children=[
             image('Lock', 'ui/icon_lock.png', (80, 80))]),
-        image('Message', 'ui/panel_hud.png', (300, 120), (0, -190), border=8, active=False, children=[
-            label('Text', '', (280, 110), (0, 0), font=20, color=PALE, outline=2)]),
+        # Under the row of cards, across the page.
+        image('Message', 'ui/panel_hud.png', (860, 64), (-x, -200), border=8, active=False, children=[
+            label('Text', '', (840, 56), (0, 2), font=24, color=PALE)]),
     ]
     card = node('World%d' % n, comps, children, p)
     # This file's references are relative to the scene: name the card's parts by their full path.
@@ -489,8 +490,9 @@ def level_button(world, level, x, y):
         image('Two', 'ui/icon_star_empty.png', (36, 36), (0, 4)),
         image('Three', 'ui/icon_star_empty.png', (36, 36), (42, 0))], [0, -100, 0])
     caption = 'Boss' if level == LEVELS_PER_WORLD else None
-    children = [label('Number', str(level), (120, 110), (0, 6), font=64, outline=4),
-                image('Locked', 'ui/icon_lock.png', (72, 72), (0, 8)), stars]
+    locked = image('Locked', 'ui/button_round_locked.png', (w, h), children=[
+        image('Lock', 'ui/icon_lock.png', (72, 72), (0, 8))])
+    children = [label('Number', str(level), (120, 110), (0, 6), font=64, outline=4), locked, stars]
     if caption:
         children.append(label('Caption', caption, (140, 34), (0, 90), font=24, color=SOFT_RED))
     return node(scene, comps, children, p)
@@ -499,10 +501,10 @@ def level_button(world, level, x, y):
 def level_group(world, name):
     # One row on a wide window; it fits a 4:3 one too (960 reference units wide).
     buttons = [level_button(world, i + 1, -320 + 160 * i, 30) for i in range(LEVELS_PER_WORLD)]
-    message = image('Message', 'ui/panel_hud.png', (520, 64), (0, -150), border=8, active=False, children=[
-        label('Text', 'This level is locked: finish the one before it', (500, 56), (0, 2), font=22, color=PALE)])
-    hint = label('Hint', 'Finish a level to open the next one', (600, 40), (0, -220), font=24, color=PALE)
-    title = label('Name', name, (400, 60), (0, 170), font=44, color=GOLD)
+    message = image('Message', 'ui/panel_hud.png', (560, 56), (0, -140), border=8, active=False, children=[
+        label('Text', 'This level is locked: finish the one before it', (540, 50), (0, 2), font=22, color=PALE)])
+    hint = label('Hint', 'Finish a level to open the next one', (600, 36), (0, -176), font=22, color=PALE)
+    title = label('Name', name, (400, 60), (0, 150), font=44, color=GOLD)
     return node('World%d' % world, [rect((1000, 500))[0]], [title] + buttons + [message, hint], active=False)
 
 
@@ -510,7 +512,7 @@ def levels_page():
     groups = [level_group(i + 1, name) for i, (name, _) in enumerate(WORLDS)]
     back = icon_button('OpenWorldChoose', 'back', 'Back', (-400, -270), HOME, name='OpenWorldChoose')
     return node('LevelsChoose', [rect((1280, 720))[0]],
-                [ribbon('Choose a level', 520, (0, 250)), panel((900, 440), (0, -10))] + groups + [back],
+                [ribbon('Choose a level', 520, (0, 250)), panel((900, 420), (0, 10))] + groups + [back],
                 active=False)
 
 
@@ -518,7 +520,7 @@ def character_page():
     # The characters and the shop fill this page; until then it shows its title and the way back.
     back = icon_button('OpenStartMenu', 'back', 'Back', (-400, -270), HOME, name='OpenStartMenu')
     return node('CharacterChoose', [rect((1280, 720))[0]],
-                [ribbon('Characters', 460, (0, 250)), panel((900, 440), (0, -10)), back], active=False)
+                [ribbon('Characters', 460, (0, 250)), panel((900, 420), (0, 10)), back], active=False)
 
 
 def backdrop():

@@ -3,6 +3,7 @@
 #include "flow/SoundManager.hpp"
 #include "menus/MainMenuHelper.hpp"
 #include "menus/MainMenu_Level.hpp"
+#include "menus/MenuAds.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/TypeRegistry.hpp"
 #include "platform/core/World.hpp"
@@ -34,10 +35,6 @@ bool Shown(const Ref<SceneObject>& o) {
     SceneObject* s = o.Get();
     return s && s->ActiveInHierarchy();
 }
-
-// The full-screen advertisement: VelmoraSdk::instance->adsCall() once the ads component exists;
-// until then every offer is skipped.
-void OfferAd() {}
 
 }  // namespace
 
@@ -112,7 +109,7 @@ void MainMenuHomeScene::OpenWorld(int world) {
 }
 
 void MainMenuHomeScene::OpenWorldChoose() {
-    OfferAd();
+    MenuAds::OfferAd();
     Show(StartMenu, false);
     Show(WorldsChoose, true);
     Show(LevelsChoose, false);
@@ -120,7 +117,7 @@ void MainMenuHomeScene::OpenWorldChoose() {
 }
 
 void MainMenuHomeScene::OpenStartMenu() {
-    OfferAd();
+    MenuAds::OfferAd();
     Show(StartMenu, true);
     Show(WorldsChoose, false);
     Show(CharacterChoose, false);

@@ -2,6 +2,7 @@
 
 #include "flow/GlobalValue.hpp"
 #include "menus/LoadingSreen.hpp"
+#include "menus/MenuAds.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/TypeRegistry.hpp"
 #include "platform/prefs/Prefs.hpp"
@@ -23,12 +24,6 @@ CH_REGISTER(MainMenu_Level) {
     t.Field("starOff", &MainMenu_Level::starOff);
     t.Op("LoadScene", &MainMenu_Level::LoadScene);
 }
-
-namespace {
-// The full-screen advertisement: VelmoraSdk::instance->adsCall() once the ads component exists;
-// until then every offer is skipped.
-void OfferAd() {}
-}  // namespace
 
 bool MainMenu_Level::IsOpen() const {
     return Prefs::GetInt(GlobalValue::LevelKey(worldNumber), 1) >= levelNumber &&
@@ -52,7 +47,7 @@ void MainMenu_Level::OnStart() {
 }
 
 void MainMenu_Level::LoadScene() {
-    OfferAd();  // on every press, open or locked
+    MenuAds::OfferAd();  // on every press, open or locked
     if (IsOpen()) {
         if (!SceneManager::List().Find(loadscene)) {
             Log::Error("Level button '{}': its scene '{}' is not in the scene list", Owner().Path(), loadscene);

@@ -1,6 +1,7 @@
 #include "menus/MainMenu_StartMenu.hpp"
 
 #include "flow/SoundManager.hpp"
+#include "menus/MenuAds.hpp"
 #include "platform/audio/AudioListener.hpp"
 #include "platform/core/TypeRegistry.hpp"
 #include "platform/core/World.hpp"
@@ -40,18 +41,6 @@ CH_REGISTER(MainMenu_StartMenu) {
     t.Op("loadReward", &MainMenu_StartMenu::loadReward);
 }
 
-namespace {
-
-// The full-screen advertisement: VelmoraSdk::instance->adsCall() once the ads component exists;
-// until then every offer is skipped.
-void OfferAd() {}
-
-// A rewarded video of reward kind `kind`: VelmoraSdk::instance->showVideoOnPurchase(kind) once the
-// ads component exists; until then nothing is shown and nothing is granted.
-void ShowRewardedVideo(int /*kind*/) {}
-
-}  // namespace
-
 void MainMenu_StartMenu::OnStart() {
     instance_ = this;
     if (SceneObject* q = quitPage.Get()) q->SetActive(false);
@@ -90,7 +79,7 @@ void MainMenu_StartMenu::yes() { Application::Quit(); }
 
 void MainMenu_StartMenu::no() {
     if (SceneObject* q = quitPage.Get()) q->SetActive(false);
-    OfferAd();
+    MenuAds::OfferAd();
 }
 
 void MainMenu_StartMenu::show100CoinPopup() {
@@ -105,10 +94,10 @@ void MainMenu_StartMenu::disable100CoinPopup() {
     if (SceneObject* popup = popup100.Get()) popup->SetActive(false);
 }
 
-void MainMenu_StartMenu::purchage100Coin(int value) { ShowRewardedVideo(value); }
+void MainMenu_StartMenu::purchage100Coin(int value) { MenuAds::ShowRewardedVideo(value); }
 
-void MainMenu_StartMenu::showReward() { ShowRewardedVideo(4); }
+void MainMenu_StartMenu::showReward() { MenuAds::ShowRewardedVideo(4); }
 
-void MainMenu_StartMenu::showInt() { OfferAd(); }
+void MainMenu_StartMenu::showInt() { MenuAds::OfferAd(); }
 
 }  // namespace ch

@@ -5,6 +5,7 @@
 #include "flow/LevelManager.hpp"
 #include "flow/SoundManager.hpp"
 #include "menus/LoadingSreen.hpp"
+#include "menus/MenuAds.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Time.hpp"
@@ -54,10 +55,6 @@ bool Shown(const Ref<SceneObject>& panel) {
 void PlayClick() {
     if (auto* sm = SoundManager::Instance()) SoundManager::PlaySfx(sm->soundClick);
 }
-
-// The full-screen advertisement offered at pauses and on the way home. The ads component does
-// not exist yet: while it is absent every offer is skipped.
-void OfferAd() {}
 
 void LoadAsync(bool started) {
     if (!started) LoadingSreen::LoadFailed();
@@ -140,7 +137,7 @@ void MenuManager::Pause() {
         Time::SetTimeScale(1);
         PauseLevelSounds(false);
     }
-    OfferAd();
+    MenuAds::OfferAd();
 }
 
 // The music and the level's own sounds hold while paused; the effects source stays on for the
@@ -183,7 +180,7 @@ void MenuManager::HomeScene() {
     Time::SetTimeScale(1);
     LoadingSreen::Show();
     LoadAsync(SceneManager::LoadSceneAsync(kMainMenu));
-    OfferAd();
+    MenuAds::OfferAd();
 }
 
 void MenuManager::GotoCheckPoint() {

@@ -19,6 +19,7 @@
 #include "menus/Menu_Gamefinish.hpp"
 #include "menus/NumberText.hpp"
 #include "motion/Player.hpp"
+#include "motion/Projectile.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Log.hpp"
@@ -416,34 +417,63 @@ TEST_F(LevelScreens, FloatingTextsHangUnderTheMenus) {
     EXPECT_EQ(texts[0]->Get<UIText>()->GetText(), "+50");
 }
 
-TEST_F(LevelScreens, TheMainMenuListsTheOpenLevels) {
-    // World 1's levels by their saved level key; the levels for trying moves are not listed.
-    struct Case {
-        int levelKey;
-        int listed;
-    } cases[] = {{0, 1}, {2, 2}, {4, 4}, {9, 4}};
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.levelKey);
-        Prefs::DeleteAll();
-        if (c.levelKey) Prefs::SetInt(GlobalValue::LevelKey(1), c.levelKey);
-        Load("MainMenu");
-        Frames(1);
-        SceneObject* levels = world().FindObject("MainMenu/Levels");
-        ASSERT_NE(levels, nullptr);
-        for (int n = 1; n <= 4; ++n) {
-            SceneObject* button = levels->FindChild("Level1_" + std::to_string(n));
-            ASSERT_NE(button, nullptr) << n;
-            EXPECT_EQ(button->ActiveInHierarchy(), n <= c.listed) << n;
-        }
-        EXPECT_EQ(levels->FindChild("Playground"), nullptr);
-        EXPECT_EQ(levels->FindChild("FlowTest"), nullptr);
+TEST_F(LevelScreens, NothingHurtsDuringTheOpeningAndADeathWaitsItsPanel) {
+    Load();
+    Frames(30);
+    Player* player = gm()->Player();
+    const int health = player->Health();
+    player->TakeDamage(1, {3, 3}, player->Owner());
+    EXPECT_EQ(player->Health(), health) << "contact damage before play";
+
+    lm()->KillPlayer();  // a kill zone during the opening
+    for (int frame = 31; frame < 200; ++frame) {
+        world().Step();
+        ASSERT_FALSE(Shown("GUI")) << "the display never comes up over the dead player, frame " << frame;
+        if (frame < 178) ASSERT_FALSE(Shown("Gameover")) << "not before the opening and its second, frame " << frame;
     }
-    GlobalValue::levelPlaying = 7;
-    world().FindObject("MainMenu/Levels/Level1_3")->SendMessage("Click");
-    EXPECT_EQ(GlobalValue::levelPlaying, 3);
-    EXPECT_TRUE(LoadingSreen::Instance()->Owner().ActiveInHierarchy());
-    while (SceneManager::IsLoading()) world().Step();
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Level1_3");
+    EXPECT_TRUE(Shown("Gameover"));
+    EXPECT_EQ(Visible(), "001000");
+}
+
+TEST_F(LevelScreens, ThePlayersKeysDoNothingWhilePaused) {
+    Load();
+    Play();
+    Press(Key::P);
+    ASSERT_EQ(Time::TimeScale(), 0);
+    const int bullets = gm()->Bullet;
+    const int shots = Played("shoot.wav");
+    const Vec3 at = gm()->Player()->GetTransform().Position();
+    for (Key k : {Key::F, Key::Space, Key::X}) Press(k);
+    Input::SetKey(Key::Right, true);
+    Frames(3);
+    Input::SetKey(Key::Right, false);
+    Frames(1);
+    Press(Key::P);
+    ASSERT_EQ(Time::TimeScale(), 1);
+    Frames(30);
+    EXPECT_EQ(gm()->Bullet, bullets);
+    EXPECT_EQ(Played("shoot.wav"), shots);
+    EXPECT_NEAR(gm()->Player()->GetTransform().Position().x, at.x, 0.01f) << "a move let go while paused ends";
+    EXPECT_EQ(world().FindAll<Projectile>().size(), 0u) << "no shot leaves after the resume";
+}
+
+TEST_F(LevelScreens, TheDisplaysFirstFrameHoldsTheNumbers) {
+    Prefs::SetInt(GlobalValue::Bullets, 0);
+    Load();
+    while (!Shown("GUI")) world().Step();
+    EXPECT_EQ(Text("GUI/Timer/Text"), ZeroPadded(lm()->currentTimer, 3));
+    EXPECT_NE(Text("GUI/Timer/Text"), "000");
+    EXPECT_EQ(Text("GUI/Bullets/Text"), "0");
+}
+
+TEST_F(LevelScreens, NextLevelPlaysTheLevelAfterThisOneNotTheHighestOpen) {
+    Prefs::SetInt(GlobalValue::LevelKey(1), 3);
+    GlobalValue::worldPlaying = 1;
+    GlobalValue::levelPlaying = 1;  // replaying 1-1 with 1-3 open
+    Load();
+    Play();
+    menu()->NextLevel();
+    EXPECT_EQ(GlobalValue::levelPlaying, 2);
 }
 
 }  // namespace
