@@ -358,10 +358,11 @@ def help_key(caption, key, y, x=0):
         label('Text', caption, (440, 50), (130, 0), font=28, color=PALE, align='MiddleLeft')], [x, y, 0])
 
 
-def help_thing(name, sprite, size, caption, x, y):
-    return node(name, [rect((200, 190), (x, y))[0]], [
-        image('Picture', sprite, size, (0, 36)),
-        label('Text', caption, (200, 80), (0, -60), font=20, color=PALE)], [x, y, 0])
+def help_thing(name, sprite, size, caption, what, x, y):
+    return node(name, [rect((200, 200), (x, y))[0]], [
+        image('Picture', sprite, size, (0, 40)),
+        label('Name', caption, (200, 36), (0, -46), font=24, color=GOLD),
+        label('Text', what, (200, 30), (0, -76), font=18, color=PALE, outline=2)], [x, y, 0])
 
 
 HELP_WIDTH = 1400  # pages side by side, one page width apart; only the one at the centre shows
@@ -380,28 +381,28 @@ def help_pages():
         image('Jump', 'ui/control_jump.png', (64, 64), (-132, 0)),
         image('Shoot', 'ui/control_shoot.png', (64, 64), (-60, 0)),
         image('Melee', 'ui/control_melee.png', (64, 64), (12, 0)),
-        label('Text', 'Touch: the buttons in the corners', (330, 60), (200, 0), font=22, color=PALE)], [0, -200, 0])
+        label('Text', 'Touch: the buttons in the corners', (300, 60), (240, 0), font=20, color=PALE)], [0, -200, 0])
     page2 = [label('Title', 'Gamepad and touch', (600, 60), (0, 190), font=40, color=GOLD)] + [
         help_key(c, k, 120 - 52 * i) for i, (c, k) in enumerate(pad)] + [touch]
-    things = [('Coin', 'sprites/coin.json', (56, 56), 'Coins: spend them on characters'),
-              ('Block', 'sprites/block_bonus.json', (56, 84), 'Hit blocks from below'),
-              ('Spring', 'sprites/spring.json', (56, 84), 'Springs throw you high'),
-              ('CheckPoint', 'sprites/checkpoint.json', (48, 96), 'Checkpoints: start here again'),
-              ('Enemy', 'sprites/enemy_slime.json', (64, 64), 'Jump on enemies or shoot them'),
-              ('Spikes', 'sprites/spikes.json', (56, 56), 'Spikes and saws hurt'),
-              ('Flag', 'sprites/finish_flag.json', (56, 84), 'Reach the flag to finish'),
-              ('Heart', 'sprites/heart.json', (56, 56), 'Hearts heal, bullets refill')]
+    things = [('Coin', 'sprites/coin.json', (72, 72), 'Coins', 'buy characters'),
+              ('Block', 'sprites/block_bonus.json', (72, 108), 'Blocks', 'hit from below'),
+              ('Spring', 'sprites/spring.json', (72, 108), 'Springs', 'throw you high'),
+              ('CheckPoint', 'sprites/checkpoint.json', (60, 120), 'Checkpoints', 'start again here'),
+              ('Enemy', 'sprites/enemy_slime.json', (84, 84), 'Enemies', 'jump on or shoot'),
+              ('Spikes', 'sprites/spikes.json', (72, 72), 'Spikes, saws', 'they hurt'),
+              ('Flag', 'sprites/finish_flag.json', (72, 108), 'The flag', 'ends the level'),
+              ('Heart', 'sprites/heart.json', (72, 72), 'Hearts', 'heal you')]
     page3 = [label('Title', 'What things do', (600, 60), (0, 190), font=40, color=GOLD)] + [
-        help_thing(n, s, z, c, -330 + 220 * (i % 4), 60 - 200 * (i // 4)) for i, (n, s, z, c) in enumerate(things)]
+        help_thing(n, s, z, c, t, -330 + 220 * (i % 4), 70 - 210 * (i // 4)) for i, (n, s, z, c, t) in enumerate(things)]
     pages = []
     for i, (name, content) in enumerate((('Keyboard', page1), ('Gamepad', page2), ('Things', page3))):
         nxt = 'Next' if i < 2 else 'Again'
         play = menu_button('Play', nxt, 'next', 'green', (220, 76), (320, -270), font=32, target=HELP + '/Pages')
-        pages.append(node(name, [rect((1000, 600), (HELP_WIDTH * i, 0))[0]],
-                          [panel((1000, 600))] + content + [play], [HELP_WIDTH * i, 0, 0]))
-    strip = node('Pages', [rect((1000, 600))[0], {'type': 'Animator', 'controller': 'menus/help.anim.json',
+        pages.append(node(name, [rect((920, 600), (HELP_WIDTH * i, 0))[0]],
+                          [panel((920, 600))] + content + [play], [HELP_WIDTH * i, 0, 0]))
+    strip = node('Pages', [rect((920, 600))[0], {'type': 'Animator', 'controller': 'menus/help.anim.json',
                                                  'unscaled': True}, {'type': 'HelpPage'}], pages)
-    close = icon_button('HideHelper', 'close', None, (470, 270), HELPER, size=(72, 78))
+    close = icon_button('HideHelper', 'close', None, (430, 270), HELPER, size=(72, 78))
     return node('Helper', [rect((2000, 1200))[0], dim()], [strip, close], active=False)
 
 
