@@ -263,12 +263,25 @@ def continue_panel():
     return node('GameContinue', [dim()], children, active=False)
 
 
+def leave_level_panel():
+    # "Stay" comes first, so it takes the focus: a second back key or Return keeps the level.
+    children = [
+        panel((560, 300)),
+        ribbon('Leave?', 320, (0, 150)),
+        label('Text', 'Leave the level?', (480, 60), (0, 40), font=36, color=PALE),
+        button('CancelLeave', 'Stay', 'play', 'green', (220, 78), (120, -70), font=30),
+        button('HomeScene', 'Leave', 'home', 'red', (220, 78), (-120, -70), font=30),
+    ]
+    return node('LeaveLevel', [dim()], children, active=False)
+
+
 def level_menus():
     comps = [{'type': 'UICanvas', 'sortOrder': 10},
              {'type': 'MenuManager', 'Startmenu': 'Startmenu', 'GUI': 'GUI', 'Gameover': 'Gameover',
               'GameFinish': 'GameFinish', 'GamePause': 'GamePause', 'GameContinue': 'GameContinue',
-              'LoadingScreen': 'LoadingScreen'}]
+              'LoadingScreen': 'LoadingScreen', 'LeaveLevel': 'LeaveLevel'}]
     children = [gui(), start_menu(), pause_panel(), game_over_panel(), game_finish_panel(), continue_panel(),
+                leave_level_panel(),
                 # Inactive until the menu manager wakes it: its own creation step hides it again.
                 {'name': 'LoadingScreen', 'prefab': 'LoadingScreen', 'active': False}]
     n = node('LevelMenus', comps, children)

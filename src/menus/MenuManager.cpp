@@ -25,6 +25,7 @@ CH_REGISTER(MenuManager) {
     t.Field("GamePause", &MenuManager::GamePause);
     t.Field("GameContinue", &MenuManager::GameContinue);
     t.Field("LoadingScreen", &MenuManager::LoadingScreen);
+    t.Field("LeaveLevel", &MenuManager::LeaveLevel);
     t.Op("Gamefinish", &MenuManager::Gamefinish);
     t.Op("GameOver", &MenuManager::GameOver);
     t.Op("Pause", &MenuManager::Pause);
@@ -32,6 +33,7 @@ CH_REGISTER(MenuManager) {
     t.Op("NextLevel", &MenuManager::NextLevel);
     t.Op("HomeScene", &MenuManager::HomeScene);
     t.Op("HomeScene1", &MenuManager::HomeScene1);
+    t.Op("CancelLeave", &MenuManager::CancelLeave);
     t.Op("GotoCheckPoint", &MenuManager::GotoCheckPoint);
     t.Op("reviveVideoButton", &MenuManager::reviveVideoButton);
     t.Op("levelFailed", &MenuManager::levelFailed);
@@ -70,6 +72,7 @@ void MenuManager::OnCreate() {
     Show(GameFinish, false);
     Show(GamePause, false);
     Show(GameContinue, false);
+    Show(LeaveLevel, false);
     // Its own creation step registers the overlay and hides it again.
     Show(LoadingScreen, true);
 }
@@ -83,13 +86,24 @@ void MenuManager::OnDestroy() {
 void MenuManager::OnUpdate() {
     if (Input::GetBackKeyDown()) {
         if (SceneManager::IsLoading()) return;
-        Time::SetTimeScale(1);
-        LoadingSreen::Show();
-        LoadAsync(SceneManager::LoadSceneAsync(kMainMenu));
+        if (Shown(LeaveLevel)) {
+            CancelLeave();
+        } else if (SceneObject* ask = LeaveLevel.Get()) {
+            // The game holds while the question is up; the display goes under it.
+            scaleBeforeAsking_ = Time::TimeScale();
+            guiBeforeAsking_ = Shown(GUI);
+            Time::SetTimeScale(0);
+            Show(GUI, false);
+            ask->SetActive(true);
+        } else {
+            Time::SetTimeScale(1);
+            LoadingSreen::Show();
+            LoadAsync(SceneManager::LoadSceneAsync(kMainMenu));
+        }
         return;
     }
     // The pause keys work where the pause and resume buttons are on screen.
-    if (Input::GetKeyDown(Key::P) && (Shown(GUI) || Shown(GamePause))) Pause();
+    if (Input::GetKeyDown(Key::P) && !Shown(LeaveLevel) && (Shown(GUI) || Shown(GamePause))) Pause();
 }
 
 Routine MenuManager::StartGame(float time) {
@@ -181,6 +195,14 @@ void MenuManager::HomeScene() {
     LoadingSreen::Show();
     LoadAsync(SceneManager::LoadSceneAsync(kMainMenu));
     MenuAds::OfferAd();
+}
+
+void MenuManager::CancelLeave() {
+    if (!Shown(LeaveLevel)) return;
+    PlayClick();
+    Show(LeaveLevel, false);
+    Time::SetTimeScale(scaleBeforeAsking_);
+    if (guiBeforeAsking_) Show(GUI, true);
 }
 
 void MenuManager::GotoCheckPoint() {

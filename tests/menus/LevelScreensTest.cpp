@@ -194,12 +194,33 @@ TEST_F(LevelScreens, PauseStopsTheGameAndItsSoundsAndTheKeysFollowTheButtons) {
     EXPECT_FALSE(Shown("GamePause"));
 }
 
-TEST_F(LevelScreens, TheBackKeyGoesHomeAlsoWhilePaused) {
+TEST_F(LevelScreens, TheBackKeyAsksBeforeGoingHomeAlsoWhilePaused) {
     Load();
     Play();
+    // Asked in play: the game holds; the back key again (or Stay) goes on as before.
+    Press(Key::Escape);
+    EXPECT_TRUE(Shown("LeaveLevel"));
+    EXPECT_EQ(Time::TimeScale(), 0);
+    EXPECT_FALSE(Shown("GUI"));
+    Press(Key::P);
+    EXPECT_FALSE(Shown("GamePause")) << "no pause under the question";
+    Press(Key::Escape);
+    EXPECT_FALSE(Shown("LeaveLevel"));
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_TRUE(Shown("GUI"));
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "FlowTest");
+
+    // Asked while paused, answered with the keys: Stay has the focus, Left and Return leave.
     Find("GUI/Pause")->SendMessage("Click");
     ASSERT_EQ(Time::TimeScale(), 0);
     Press(Key::Escape);
+    ASSERT_TRUE(Shown("LeaveLevel"));
+    Press(Key::Return);
+    EXPECT_TRUE(Shown("GamePause")) << "Stay: back to the pause panel";
+    EXPECT_EQ(Time::TimeScale(), 0);
+    Press(Key::Escape);
+    Press(Key::Left);
+    Press(Key::Return);
     EXPECT_EQ(Time::TimeScale(), 1);
     EXPECT_TRUE(LoadingSreen::Instance()->Owner().ActiveInHierarchy()) << "the overlay goes up first";
     while (SceneManager::IsLoading()) world().Step();
