@@ -8,7 +8,7 @@ namespace ch {
 
 CH_REGISTER(MainMenuUpdateCoins) { t.Field("coins", &MainMenuUpdateCoins::coins); }
 
-void MainMenuUpdateCoins::OnUpdate() {
+void MainMenuUpdateCoins::Refresh() {
     if (UIText* t = coins.Get()) t->SetText(std::to_string(GlobalValue::SavedCoins()));
 }
 

@@ -12,7 +12,11 @@ class MainMenuUpdateCoins final : public Behaviour {
 public:
     Ref<UIText> coins;
 
-    void OnUpdate() override;
+    void OnEnable() override { Refresh(); }  // so its first drawn frame holds the balance
+    void OnUpdate() override { Refresh(); }
+
+private:
+    void Refresh();
 };
 
 }  // namespace ch

@@ -123,7 +123,7 @@ void MenuManager::Gamefinish() { StartRoutine(GamefinishCo(2)); }
 
 Routine MenuManager::GamefinishCo(float time) {
     Show(GUI, false);
-    co_await WaitUntil([this] { return !opening_; });
+    if (opening_) co_await WaitUntil([this] { return !opening_; });
     co_await Wait(time);
     Show(GameFinish, true);
 }
@@ -133,7 +133,7 @@ void MenuManager::GameOver() { StartRoutine(GameOverCo(1)); }
 Routine MenuManager::GameOverCo(float time) {
     Show(GUI, false);
     // A death during the opening waits its panel until the start panel has gone.
-    co_await WaitUntil([this] { return !opening_; });
+    if (opening_) co_await WaitUntil([this] { return !opening_; });
     co_await Wait(time);
     Show(Gameover, true);
 }

@@ -464,7 +464,8 @@ TEST_F(LevelScreens, ThePlayersKeysDoNothingWhilePaused) {
     const int bullets = gm()->Bullet;
     const int shots = Played("shoot.wav");
     const Vec3 at = gm()->Player()->GetTransform().Position();
-    for (Key k : {Key::F, Key::Space, Key::X}) Press(k);
+    // (Space and Return press the pause panel's focused button: the menus still work.)
+    for (Key k : {Key::F, Key::X}) Press(k);
     Input::SetKey(Key::Right, true);
     Frames(3);
     Input::SetKey(Key::Right, false);

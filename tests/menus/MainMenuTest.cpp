@@ -60,7 +60,12 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world().Step();
     }
-    SceneObject* Find(const std::string& path) { return world().FindObject(path); }
+    // By path from the scene's root object, shown or not.
+    SceneObject* Find(const std::string& path) {
+        const size_t slash = path.find('/');
+        SceneObject* root = world().FindObject(path.substr(0, slash));
+        return root && slash != std::string::npos ? root->FindChild(path.substr(slash + 1)) : root;
+    }
     bool Shown(const std::string& path) {
         SceneObject* o = Find(path);
         return o && o->ActiveInHierarchy();
@@ -111,9 +116,12 @@ TEST_F(MainMenu, WorldsAndLevelsOpenByTheSave) {
         Prefs::DeleteAll();
         for (auto& [k, v] : c.save) Prefs::SetInt(k, v);
         Load();
+        Click(kStart + "OpenWorldChoose");
         for (int w = 1; w <= 3; ++w) {
             const std::string world = kWorlds + "World" + std::to_string(w);
             EXPECT_EQ(Find(world + "/Locked")->ActiveSelf(), w > c.openWorlds) << w;
+            MainMenuHomeScene::Instance()->OpenWorld(w);  // a group's buttons set themselves up when first shown
+            Frames(1);
             for (int l = 1; l <= 5; ++l) {
                 const std::string level =
                     kLevels + "World" + std::to_string(w) + "/Level" + std::to_string(w) + "_" + std::to_string(l);

@@ -124,7 +124,7 @@ TEST_F(MenuRun, TheSplashLeadsToTheMenuWhichPlaysALevelAndTheBackKeyReturnsToIt)
     const std::string script =
         "5 down Return\n6 up Return\n12 click MainMenu/StartMenu/OpenWorldChoose\n"
         "14 click MainMenu/WorldsChoose/World1\n16 click MainMenu/LevelsChoose/World1/Level1_1\n" +
-        Click(160, "GUI/Pause") + "170 down Escape\n172 up Escape\n";
+        Click(160, "GUI/Pause") + "170 down Escape\n172 up Escape\n" + Click(176, "LeaveLevel/HomeScene");
     ASSERT_EQ(Run("", 210, script, true), 0) << RunLog();
     auto trace = Trace();
     EXPECT_EQ(trace[0]["scene"], "Splash");
