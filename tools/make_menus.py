@@ -215,7 +215,7 @@ def game_over_panel():
         button('NextLevel', 'Next level', 'next', 'orange', (320, 70), (0, -196), font=28),
     ]
     comps = [dim(), {'type': 'Menu_Gameover', 'scoreText': 'Gameover/Points/Value', 'coinText': 'Gameover/Coins/Value',
-                     'liveText': 'Gameover/Lives/Value', 'Next': 'Gameover/NextLevel',
+                     'liveText': 'Gameover/Lives/Value', 'titleText': 'Gameover/Title/Text', 'Next': 'Gameover/NextLevel',
                      'StartOver': 'Gameover/StartOver', 'Buttons': 'Gameover/Buttons'}]
     return node('Gameover', comps, children, active=False)
 

@@ -488,6 +488,27 @@ TEST_F(LevelScreens, TheDisplaysFirstFrameHoldsTheNumbers) {
     EXPECT_EQ(Text("GUI/Bullets/Text"), "0");
 }
 
+TEST_F(LevelScreens, TheGameOverPanelSaysWhatHappened) {
+    struct Case {
+        const char* what;
+        int lives;
+        bool timeUp;
+        const char* title;
+    } cases[] = {{"a death with lives left", 3, false, "Lost a life"},
+                 {"the last life", 1, false, "Game Over"},
+                 {"the clock ran out", 3, true, "Time up!"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prefs::SetInt(GlobalValue::Lives, c.lives);
+        Load();
+        Play();
+        if (c.timeUp) lm()->currentTimer = 0;
+        lm()->KillPlayer();
+        ASSERT_TRUE(WaitFor("Gameover"));
+        EXPECT_EQ(Text("Gameover/Title/Text"), c.title);
+    }
+}
+
 TEST_F(LevelScreens, NextLevelPlaysTheLevelAfterThisOneNotTheHighestOpen) {
     Prefs::SetInt(GlobalValue::LevelKey(1), 3);
     GlobalValue::worldPlaying = 1;
