@@ -346,8 +346,9 @@ def quit_page():
         panel((560, 300)),
         ribbon('Quit?', 320, (0, 150)),
         label('Text', 'Leave the game?', (480, 60), (0, 40), font=36, color=PALE),
-        menu_button('yes', 'Yes', None, 'red', (200, 84), (-120, -70), target=START),
+        # "No" comes first, so it takes the focus: Return right after the back key keeps the game.
         menu_button('no', 'No', None, 'green', (200, 84), (120, -70), target=START),
+        menu_button('yes', 'Yes', None, 'red', (200, 84), (-120, -70), target=START),
     ])
 
 
