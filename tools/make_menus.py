@@ -92,15 +92,19 @@ def button(op, text, icon, colour, size, pos=(0, 0), font=30, target='.', active
     children = [label('Text', text, (w - 76, h - 8), (26, 3), font=font)]
     if icon:
         children.append(image('Icon', 'ui/icon_%s.png' % icon, (40, 40), (-w / 2 + 38, 3)))
-    comps = [r, {'type': 'UIImage', 'sprite': BUTTON_ART[colour], 'border': 10, 'borderScale': 2},
-             {'type': 'UIButton', 'target': target, 'onClick': op}] + list(components)
+    art = BUTTON_ART[colour]
+    comps = [r, {'type': 'UIImage', 'sprite': art, 'border': 10, 'borderScale': 2},
+             {'type': 'UIButton', 'target': target, 'onClick': op, 'highlightedSprite': art.replace('_normal', '_highlighted')}]
+    comps += list(components)
     return node(op, comps, children, p, active)
 
 
-def round_button(op, icon, size, pos, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
+def round_button(op, icon, size, pos, anchor=(0.5, 0.5), pivot=(0.5, 0.5), navigable=True):
     r, p = rect(size, pos, anchor, pivot)
-    comps = [r, {'type': 'UIImage', 'sprite': 'ui/button_round_normal.png'},
-             {'type': 'UIButton', 'target': '.', 'onClick': op}]
+    b = {'type': 'UIButton', 'target': '.', 'onClick': op, 'highlightedSprite': 'ui/button_round_highlighted.png'}
+    if not navigable:
+        b['navigable'] = False
+    comps = [r, {'type': 'UIImage', 'sprite': 'ui/button_round_normal.png'}, b]
     return node(op, comps, [image('Icon', 'ui/icon_%s.png' % icon, (34, 34), (0, 3))], p)
 
 
@@ -144,7 +148,8 @@ def gui():
         chip('Timer', 'clock', '000', (150, 52), (0, -86), top, top, font=32),
         chip('Coins', 'coin', '00', (136, 60), (-228, -16), top_right, top_right),
         chip('Bullets', 'bullet', '3', (120, 60), (-96, -16), top_right, top_right),
-        round_button('Pause', 'pause', (66, 72), (-16, -12), top_right, top_right),
+        # Reached by a pointer and P only: the arrow keys and Space belong to the player in play.
+        round_button('Pause', 'pause', (66, 72), (-16, -12), top_right, top_right, navigable=False),
         {'prefab': 'TouchControls'},  # hides with the display on pause, game over and finish
     ]
     comps = [{'type': 'Menu_GUI', 'scoreText': 'GUI/Points/Text', 'liveText': 'GUI/Lives/Text',
@@ -211,7 +216,7 @@ def game_over_panel():
         button('NextLevel', 'Next level', 'next', 'orange', (320, 70), (0, -196), font=28),
     ]
     comps = [dim(), {'type': 'Menu_Gameover', 'scoreText': 'Gameover/Points/Value', 'coinText': 'Gameover/Coins/Value',
-                     'liveText': 'Gameover/Lives/Value', 'Next': 'Gameover/NextLevel',
+                     'liveText': 'Gameover/Lives/Value', 'titleText': 'Gameover/Title/Text', 'Next': 'Gameover/NextLevel',
                      'StartOver': 'Gameover/StartOver', 'Buttons': 'Gameover/Buttons'}]
     return node('Gameover', comps, children, active=False)
 
@@ -278,12 +283,25 @@ def continue_panel():
     return node('GameContinue', [dim()], children, active=False)
 
 
+def leave_level_panel():
+    # "Stay" comes first, so it takes the focus: a second back key or Return keeps the level.
+    children = [
+        panel((560, 300)),
+        ribbon('Leave?', 320, (0, 150)),
+        label('Text', 'Leave the level?', (480, 60), (0, 40), font=36, color=PALE),
+        button('CancelLeave', 'Stay', 'play', 'green', (220, 78), (120, -70), font=30),
+        button('HomeScene', 'Leave', 'home', 'red', (220, 78), (-120, -70), font=30),
+    ]
+    return node('LeaveLevel', [dim()], children, active=False)
+
+
 def level_menus():
     comps = [{'type': 'UICanvas', 'sortOrder': 10},
              {'type': 'MenuManager', 'Startmenu': 'Startmenu', 'GUI': 'GUI', 'Gameover': 'Gameover',
               'GameFinish': 'GameFinish', 'GamePause': 'GamePause', 'GameContinue': 'GameContinue',
-              'LoadingScreen': 'LoadingScreen'}]
+              'LoadingScreen': 'LoadingScreen', 'LeaveLevel': 'LeaveLevel'}]
     children = [gui(), start_menu(), pause_panel(), game_over_panel(), game_finish_panel(), continue_panel(),
+                leave_level_panel(),
                 # Inactive until the menu manager wakes it: its own creation step hides it again.
                 {'name': 'LoadingScreen', 'prefab': 'LoadingScreen', 'active': False}]
     n = node('LevelMenus', comps, children)
@@ -300,42 +318,277 @@ def loading_screen():
     return n
 
 
-# --- the plain main menu ---------------------------------------------------------------------------
+# --- the splash and the main menu -------------------------------------------------------------
 
-# Level buttons by world, level 1 first: (scene, shown name). A level shows once it is open.
-LEVELS = {1: [('Level1_1', 'Meadow Run'), ('Level1_2', 'Bricks and Springs'), ('Level1_3', 'Ferries and Saws'),
-              ('Level1_4', 'Snail Hill')]}
+# Worlds in order: (shown name, picture, level scenes). Each world has four levels and a boss
+# level; a button may name a scene that is not listed yet (a press logs it and stays).
+WORLDS = [('Winter', 'ui/world_2.png'), ('Lava', 'ui/world_3.png'), ('Sky', 'ui/world_1.png')]
+LEVELS_PER_WORLD = 5
+
+HOME = 'MainMenu'                  # the page switcher's object (MainMenuHomeScene)
+START = HOME + '/StartMenu'        # the start page (MainMenu_StartMenu)
+HELPER = START + '/Help'           # MainMenuHelper
+HELP = HELPER + '/Helper'          # the help pages
 
 
-def level_button(world, number, scene, title, y):
-    w, h = 440, 66
-    r, p = rect((w, h), (0, y))
-    comps = [r, {'type': 'UIImage', 'sprite': BUTTON_ART['orange'], 'border': 10, 'borderScale': 2},
-             {'type': 'UIButton', 'onClick': 'LoadScene'},
-             {'type': 'LevelButtonStandIn', 'worldNumber': world, 'levelNumber': number, 'loadscene': scene}]
-    children = [label('Text', title, (w - 110, h - 8), (34, 3), font=32),
-                image('Number', 'ui/button_round_normal.png', (52, 56), (-w / 2 + 42, 2), children=[
-                    label('Text', str(number), (52, 52), (0, 3), font=28)])]
+def menu_button(op, text, icon, colour, size, pos=(0, 0), font=40, target=HOME, active=True):
+    """A big button of the main menu: the button art with its hover and pressed looks."""
+    b = button(op, text, icon, colour, size, pos, font, target, active)
+    b['components'][2]['pressedSprite'] = BUTTON_ART[colour].replace('_normal', '_pressed')
+    return b
+
+
+def icon_button(op, icon, caption, pos, target, size=(88, 96), name=None):
+    """A round icon button with a short caption under it."""
+    r, p = rect(size, pos)
+    comps = [r, {'type': 'UIImage', 'sprite': 'ui/button_round_normal.png'},
+             {'type': 'UIButton', 'target': target, 'onClick': op, 'pressedSprite': 'ui/button_round_pressed.png',
+              'highlightedSprite': 'ui/button_round_highlighted.png'}]
+    children = [image('Icon', 'ui/icon_%s.png' % icon, (48, 48), (0, 4))]
+    if caption:
+        children.append(label('Caption', caption, (160, 34), (0, -size[1] / 2 - 16), font=22, color=PALE))
+    return node(name or op, comps, children, p)
+
+
+def shade_node(name, children, active=False, components=()):
+    """A full-screen page or popup over what is below: a dim backing that keeps presses from it."""
+    return node(name, [rect((2000, 1200))[0], dim()] + list(components), children, active=active)
+
+
+def coins_chip():
+    c = chip('Coins', 'coin', '0', (200, 64), (-24, -24), (1, 1), (1, 1), font=40)
+    c['components'].append({'type': 'MainMenuUpdateCoins', 'coins': START + '/Coins/Text'})
+    return c
+
+
+def quit_page():
+    return shade_node('quitPage', [
+        panel((560, 300)),
+        ribbon('Quit?', 320, (0, 150)),
+        label('Text', 'Leave the game?', (480, 60), (0, 40), font=36, color=PALE),
+        # "No" comes first, so it takes the focus: Return right after the back key keeps the game.
+        menu_button('no', 'No', None, 'green', (200, 84), (120, -70), target=START),
+        menu_button('yes', 'Yes', None, 'red', (200, 84), (-120, -70), target=START),
+    ])
+
+
+def popup100():
+    return shade_node('popup100', [
+        panel((560, 320)),
+        ribbon('Coin gift', 360, (0, 160)),
+        image('Coin', 'sprites/coin.json', (64, 64), (-150, 40)),
+        label('Text', '+100 coins!', (320, 70), (40, 40), font=44, color=GOLD),
+        # The diagnostic line the popup appends to; small, under the panel's text.
+        label('Status', '', (480, 30), (0, -20), font=16, color=PALE, outline=1),
+        menu_button('disable100CoinPopup', 'Great!', None, 'green', (240, 84), (0, -90), target=START),
+    ])
+
+
+def help_key(caption, key, y, x=0):
+    """A line of a help page: what to press (in a key cap) and what it does."""
+    return node('Row', [rect((720, 56), (x, y))[0]], [
+        image('Key', 'ui/panel_hud.png', (230, 52), (-210, 0), border=8, children=[
+            label('Text', key, (220, 48), (0, 2), font=26, color=GOLD)]),
+        label('Text', caption, (440, 50), (130, 0), font=28, color=PALE, align='MiddleLeft')], [x, y, 0])
+
+
+def help_thing(name, sprite, size, caption, what, x, y):
+    return node(name, [rect((200, 200), (x, y))[0]], [
+        image('Picture', sprite, size, (0, 40)),
+        label('Name', caption, (200, 36), (0, -46), font=24, color=GOLD),
+        label('Text', what, (200, 30), (0, -76), font=18, color=PALE, outline=2)], [x, y, 0])
+
+
+HELP_WIDTH = 1400  # pages side by side, one page width apart; only the one at the centre shows
+
+
+def help_pages():
+    keyboard = [('Run', 'Left / Right'), ('Jump (twice: double jump)', 'Space'), ('Strike', 'X'), ('Shoot', 'F'),
+                ('Crouch, drop through', 'S'), ('Pause', 'P'), ('Back', 'Escape')]
+    pad = [('Run', 'D-pad / stick'), ('Jump', 'A'), ('Strike', 'B or Y'), ('Shoot', 'X'), ('Pause', 'Start'),
+           ('Back (menus: B)', 'Back')]
+    page1 = [label('Title', 'Keyboard', (600, 60), (0, 190), font=40, color=GOLD)] + [
+        help_key(c, k, 120 - 52 * i) for i, (c, k) in enumerate(keyboard)]
+    touch = node('Touch', [rect((720, 90), (0, -200))[0]], [
+        image('Left', 'ui/control_left.png', (64, 64), (-300, 0)),
+        image('Right', 'ui/control_right.png', (64, 64), (-228, 0)),
+        image('Jump', 'ui/control_jump.png', (64, 64), (-132, 0)),
+        image('Shoot', 'ui/control_shoot.png', (64, 64), (-60, 0)),
+        image('Melee', 'ui/control_melee.png', (64, 64), (12, 0)),
+        label('Text', 'Touch: the buttons in the corners', (300, 60), (240, 0), font=20, color=PALE)], [0, -200, 0])
+    page2 = [label('Title', 'Gamepad and touch', (600, 60), (0, 190), font=40, color=GOLD)] + [
+        help_key(c, k, 120 - 52 * i) for i, (c, k) in enumerate(pad)] + [touch]
+    things = [('Coin', 'sprites/coin.json', (72, 72), 'Coins', 'buy characters'),
+              ('Block', 'sprites/block_bonus.json', (72, 108), 'Blocks', 'hit from below'),
+              ('Spring', 'sprites/spring.json', (72, 108), 'Springs', 'throw you high'),
+              ('CheckPoint', 'sprites/checkpoint.json', (60, 120), 'Checkpoints', 'start again here'),
+              ('Enemy', 'sprites/enemy_slime.json', (84, 84), 'Enemies', 'jump on or shoot'),
+              ('Spikes', 'sprites/spikes.json', (72, 72), 'Spikes, saws', 'they hurt'),
+              ('Flag', 'sprites/finish_flag.json', (72, 108), 'The flag', 'ends the level'),
+              ('Heart', 'sprites/heart.json', (72, 72), 'Hearts', 'heal you')]
+    page3 = [label('Title', 'What things do', (600, 60), (0, 190), font=40, color=GOLD)] + [
+        help_thing(n, s, z, c, t, -330 + 220 * (i % 4), 70 - 210 * (i // 4)) for i, (n, s, z, c, t) in enumerate(things)]
+    pages = []
+    for i, (name, content) in enumerate((('Keyboard', page1), ('Gamepad', page2), ('Things', page3))):
+        nxt = 'Next' if i < 2 else 'Again'
+        play = menu_button('Play', nxt, 'next', 'green', (220, 76), (320, -270), font=32, target=HELP + '/Pages')
+        pages.append(node(name, [rect((920, 600), (HELP_WIDTH * i, 0))[0]],
+                          [panel((920, 600))] + content + [play], [HELP_WIDTH * i, 0, 0]))
+    strip = node('Pages', [rect((920, 600))[0], {'type': 'Animator', 'controller': 'menus/help.anim.json',
+                                                 'unscaled': True}, {'type': 'HelpPage'}], pages)
+    close = icon_button('HideHelper', 'close', None, (430, 270), HELPER, size=(72, 78))
+    return node('Helper', [rect((2000, 1200))[0], dim()], [strip, close], active=False)
+
+
+def help_anim():
+    states, transitions = {}, []
+    for i in range(3):
+        off = [-HELP_WIDTH * i, 0]
+        states['page%d' % (i + 1)] = {'length': 0.2, 'loop': False, 'offset': [off, off]}
+        transitions.append({'from': 'page%d' % (i + 1), 'to': 'page%d' % ((i + 1) % 3 + 1), 'when': 'isTap'})
+    return {'parameters': {'isTap': 'trigger'}, 'default': 'page1', 'states': states, 'transitions': transitions}
+
+
+def start_page():
+    bottom_left, bottom_right = (0, 0), (1, 0)
+    socials = node('Social', [rect((320, 130), (24, 24), bottom_left, bottom_left)[0]], [
+        icon_button('TurnSound', 'sound_on', 'Sound', (-100, 10), START),
+        icon_button('OpenTwitter', 'share', 'Chirp', (0, 10), START),
+        icon_button('OpenFacebook', 'share', 'Friends', (100, 10), START),
+    ], [24, 24, 0])
+    gifts = node('Gifts', [rect((320, 130), (-24, 24), bottom_right, bottom_right)[0]], [
+        icon_button('purchage100Coin1', 'video', 'Coins', (-100, 10), START),
+        icon_button('purchage100Coin2', 'video', 'A life', (0, 10), START),
+        icon_button('showReward', 'video', '+100', (100, 10), START),
+    ], [-24, 24, 0])
+    helper = node('Help', [rect((10, 10))[0], {'type': 'MainMenuHelper', 'Helper': HELP}], [help_pages()])
+    comps = [rect((1280, 720))[0],
+             {'type': 'MainMenu_StartMenu', 'facebookLink': 'https://www.facebook.com/',
+              'twitterLink': 'https://twitter.com/', 'soundImage': START + '/Social/TurnSound/Icon',
+              'soundOn': 'ui/icon_sound_on.png', 'soundOff': 'ui/icon_sound_off.png', 'quitPage': START + '/quitPage',
+              'popup100': START + '/popup100', 'videocomptext': START + '/popup100/Status'}]
+    children = [
+        image('Title', 'ui/logo.png', (813, 195), (0, 200)),
+        menu_button('OpenWorldChoose', 'Play', 'play', 'green', (380, 110), (0, 10), font=52),
+        menu_button('OpenCharacterChoose', 'Characters', 'character', 'blue', (380, 84), (0, -100), font=36),
+        menu_button('ShowHelper', 'How to play', 'star', 'orange', (380, 84), (0, -196), font=34, target=HELPER),
+        coins_chip(), socials, gifts, helper, quit_page(), popup100()]
+    return node('StartMenu', comps, children)
+
+
+def world_card(n, name, picture, x):
+    w, h = 270, 250
+    r, p = rect((w, h), (x, 10))
+    comps = [r, {'type': 'UIImage', 'sprite': 'ui/panel.png', 'border': 12, 'borderScale': 2},
+             {'type': 'UIButton', 'onClick': 'OpenWorld', 'highlightedColor': [1, 0.93, 0.7, 1]},
+             {'type': 'MainMenu_World', 'worldNumber': n, 'Locked': 'Locked', 'textPanel': 'Message',
+              'modetext': 'Message/Text'}]
+    children = [
+        image('Picture', picture, (238, 140), (0, 38)),
+        label('Name', name, (250, 56), (0, -62), font=40, color=GOLD),
+        label('Number', 'World %d' % n, (250, 36), (0, -100), font=24, color=PALE),
+        image('Locked', 'ui/panel_hud.png', (238, 140), (0, 38), border=8, children=[
+            image('Lock', 'ui/icon_lock.png', (80, 80))]),
+        # Under the row of cards, across the page.
+        image('Message', 'ui/panel_hud.png', (860, 64), (-x, -200), border=8, active=False, children=[
+            label('Text', '', (840, 56), (0, 2), font=24, color=PALE)]),
+    ]
+    card = node('World%d' % n, comps, children, p)
+    # This file's references are relative to the scene: name the card's parts by their full path.
+    base = HOME + '/WorldsChoose/World%d/' % n
+    comps[3].update({'Locked': base + 'Locked', 'textPanel': base + 'Message', 'modetext': base + 'Message/Text'})
+    return card
+
+
+def worlds_page():
+    cards = [world_card(i + 1, name, pic, -300 + 300 * i) for i, (name, pic) in enumerate(WORLDS)]
+    back = icon_button('OpenStartMenu', 'back', 'Back', (-400, -270), HOME, name='OpenStartMenu')
+    return node('WorldsChoose', [rect((1280, 720))[0]],
+                [ribbon('Choose a world', 520, (0, 250))] + cards + [back], active=False)
+
+
+def level_button(world, level, x, y):
+    scene = 'Level%d_%d' % (world, level)
+    base = HOME + '/LevelsChoose/World%d/%s/' % (world, scene)
+    w, h = 140, 152
+    r, p = rect((w, h), (x, y))
+    comps = [r, {'type': 'UIImage', 'sprite': 'ui/button_round_normal.png'},
+             {'type': 'UIButton', 'onClick': 'LoadScene', 'pressedSprite': 'ui/button_round_pressed.png',
+              'highlightedSprite': 'ui/button_round_highlighted.png'},
+             {'type': 'MainMenu_Level', 'worldNumber': world, 'levelNumber': level, 'loadscene': scene,
+              'TextLevel': base + 'Number', 'Locked': base + 'Locked',
+              'textPanel': HOME + '/LevelsChoose/World%d/Message' % world,
+              'stars': [base + 'Stars/%s' % s for s in ('One', 'Two', 'Three')],
+              'starOn': 'ui/icon_star.png', 'starOff': 'ui/icon_star_empty.png'}]
+    stars = node('Stars', [rect((140, 40), (0, -100))[0]], [
+        image('One', 'ui/icon_star_empty.png', (36, 36), (-42, 0)),
+        image('Two', 'ui/icon_star_empty.png', (36, 36), (0, 4)),
+        image('Three', 'ui/icon_star_empty.png', (36, 36), (42, 0))], [0, -100, 0])
+    caption = 'Boss' if level == LEVELS_PER_WORLD else None
+    locked = image('Locked', 'ui/button_round_locked.png', (w, h), children=[
+        image('Lock', 'ui/icon_lock.png', (72, 72), (0, 8))])
+    children = [label('Number', str(level), (120, 110), (0, 6), font=64, outline=4), locked, stars]
+    if caption:
+        children.append(label('Caption', caption, (140, 34), (0, 90), font=24, color=SOFT_RED))
     return node(scene, comps, children, p)
 
 
-def main_menu():
-    back = [image(layer.capitalize(), 'sprites/bg_grass_%s.json' % layer, (1280, 720)) for layer in ('far', 'mid', 'near')]
-    buttons = []
-    for world, levels in LEVELS.items():
-        for i, (scene, title) in enumerate(levels):
-            buttons.append(level_button(world, i + 1, scene, title, 130 - 76 * i))
-    hint = label('Hint', 'Finish a level to open the next one', (500, 40), (0, -172), font=24, color=PALE)
-    levels = node('Levels', [rect((560, 440), (0, -110))[0]],
-                  [panel((560, 440)), ribbon('World 1', 380, (0, 218))] + buttons + [hint], [0, -110, 0])
-    menu = node('MainMenu', [{'type': 'UICanvas'}], back + [
-        image('Logo', 'ui/logo.png', (542, 130), (0, 230)), levels,
-        {'name': 'LoadingScreen', 'prefab': 'LoadingScreen'}])
-    menu['layer'] = 'UI'
-    sound = node('Sound', [{'type': 'SoundManager', 'musicsGame': 'sounds/music_menu.ogg', 'soundClick': 'sounds/click.wav'}])
+def level_group(world, name):
+    # One row on a wide window; it fits a 4:3 one too (960 reference units wide).
+    buttons = [level_button(world, i + 1, -320 + 160 * i, 30) for i in range(LEVELS_PER_WORLD)]
+    message = image('Message', 'ui/panel_hud.png', (560, 56), (0, -140), border=8, active=False, children=[
+        label('Text', 'This level is locked: finish the one before it', (540, 50), (0, 2), font=22, color=PALE)])
+    hint = label('Hint', 'Finish a level to open the next one', (600, 36), (0, -176), font=22, color=PALE)
+    title = label('Name', name, (400, 60), (0, 150), font=44, color=GOLD)
+    return node('World%d' % world, [rect((1000, 500))[0]], [title] + buttons + [message, hint], active=False)
+
+
+def levels_page():
+    groups = [level_group(i + 1, name) for i, (name, _) in enumerate(WORLDS)]
+    back = icon_button('OpenWorldChoose', 'back', 'Back', (-400, -270), HOME, name='OpenWorldChoose')
+    return node('LevelsChoose', [rect((1280, 720))[0]],
+                [ribbon('Choose a level', 520, (0, 250)), panel((900, 420), (0, 10))] + groups + [back],
+                active=False)
+
+
+def character_page():
+    # The characters and the shop fill this page; until then it shows its title and the way back.
+    back = icon_button('OpenStartMenu', 'back', 'Back', (-400, -270), HOME, name='OpenStartMenu')
+    return node('CharacterChoose', [rect((1280, 720))[0]],
+                [ribbon('Characters', 460, (0, 250)), panel((900, 420), (0, 10)), back], active=False)
+
+
+def backdrop():
+    return [image(layer.capitalize(), 'sprites/bg_snow_%s.json' % layer, (1280, 720)) for layer in ('far', 'mid', 'near')]
+
+
+def camera_node():
     camera = node('Camera', [{'type': 'Camera', 'backgroundColor': [0.08, 0.05, 0.11, 1]}])
     camera['tag'] = 'MainCamera'
-    return {'objects': [camera, sound, menu]}
+    return camera
+
+
+def main_menu():
+    levels = [HOME + '/LevelsChoose/World%d' % (i + 1) for i in range(len(WORLDS))]
+    home = {'type': 'MainMenuHomeScene', 'StartMenu': START, 'quitPage': START + '/quitPage',
+            'WorldsChoose': HOME + '/WorldsChoose', 'LoadingScreen': HOME + '/LoadingScreen',
+            'LevelsChoose': HOME + '/LevelsChoose', 'CharacterChoose': HOME + '/CharacterChoose',
+            'WorldLevel': levels, 'levelHints': [g + '/Hint' for g in levels]}
+    menu = node(HOME, [{'type': 'UICanvas'}, home], backdrop() + [
+        start_page(), worlds_page(), levels_page(), character_page(),
+        # Inactive until the page switcher wakes it: its own creation step hides it again.
+        {'name': 'LoadingScreen', 'prefab': 'LoadingScreen', 'active': False}])
+    menu['layer'] = 'UI'
+    sound = node('Sound', [{'type': 'SoundManager', 'musicsGame': 'sounds/music_menu.ogg', 'soundClick': 'sounds/click.wav'}])
+    return {'objects': [camera_node(), sound, menu]}
+
+
+def splash():
+    pic = image('Picture', 'ui/splash.png', (1280, 720))
+    canvas = node('Splash', [{'type': 'UICanvas'}, {'type': 'SplashFade', 'splashImage': 'Splash/Picture',
+                                                    'loadLevel': 'MainMenu'}], [pic])
+    canvas['layer'] = 'UI'
+    return {'objects': [camera_node(), canvas]}
 
 
 def dumps(v, indent=0):
@@ -361,3 +614,5 @@ if __name__ == '__main__':
     write(level_menus(), 'prefabs', 'LevelMenus.json')
     write(loading_screen(), 'prefabs', 'LoadingScreen.json')
     write(main_menu(), 'scenes', 'MainMenu.json')
+    write(help_anim(), 'menus', 'help.anim.json')
+    write(splash(), 'scenes', 'Splash.json')

@@ -17,6 +17,7 @@
 #include "platform/prefs/Prefs.hpp"
 #include "platform/render/Screenshot.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/system/Application.hpp"
 #include "platform/ui/UiList.hpp"
 
 namespace ch {
@@ -99,7 +100,8 @@ int RunHeadless(Game& game) {
             return 2;
         }
     }
-    for (int i = 0; i < o.frames; ++i) {
+    // The game's own quit (the quit question's "yes") ends the run early, as a closed window.
+    for (int i = 0; i < o.frames && !Application::QuitRequested(); ++i) {
         game.Step();
         if (trace) trace << State(game, false).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     }

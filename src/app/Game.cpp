@@ -4,6 +4,7 @@
 
 #include "app/InputRecorder.hpp"
 #include "app/InputScript.hpp"
+#include "menus/MainMenu_StartMenu.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/DataError.hpp"
 #include "platform/core/Log.hpp"
@@ -13,6 +14,8 @@
 #include "platform/prefs/Prefs.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/services/PhoneServices.hpp"
+#include "platform/system/Application.hpp"
+#include "services/RewardHooks.hpp"
 #include "services/VelmoraSdk.hpp"
 #include "services/ZumbaraPlayServices.hpp"
 
@@ -65,6 +68,10 @@ std::string Game::StartServices(const AppOptions& options) {
     const std::string& prefs = Prefs::Refusal().empty() ? Prefs::Path() : std::string();
     PhoneServices::Of(*world_).Configure(profile, prefs.empty() || prefs == ":memory:" ? "" : prefs + ".services.json");
     ZumbaraPlayServices::Install(*world_);
+    // A paid coin gift asks the start page for its popup; elsewhere it does nothing.
+    RewardHooks::Of(*world_).show100CoinPopup = [] {
+        if (MainMenu_StartMenu* start = MainMenu_StartMenu::Instance()) start->show100CoinPopup();
+    };
     return {};
 }
 
@@ -75,6 +82,8 @@ std::string Game::Boot(const AppOptions& options) {
     if (!std::filesystem::is_directory(Paths::DataDir(), ec))
         return "data folder not found: " + Paths::DataDir() + (ec ? " (" + ec.message() + ")" : "");
     if (options.headless) Audio::UseSilentBackend();
+    Application::SetHeadless(options.headless);
+    Application::ClearQuit();
     if (options.mute) Audio::SetMuted(true);
     Input::EmulateTouchScreen(options.touch);
     try {

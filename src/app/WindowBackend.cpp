@@ -12,6 +12,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/render/DebugDraw.hpp"
 #include "platform/render/Window.hpp"
+#include "platform/system/Application.hpp"
 
 namespace ch {
 namespace {
@@ -84,6 +85,7 @@ int RunWindowed(Game& game) {
         for (int n = 0; pending >= step && n < kMaxCatchUpSteps; ++n) {
             game.Step();
             pending -= step;
+            if (Application::QuitRequested()) return 0;
         }
         if (pending >= step) pending = std::fmod(pending, step);
         window.Draw(game.GetWorld());

@@ -30,6 +30,10 @@ public:
     // "1", "2", ...: the highest open level of that world (1 when absent).
     static std::string LevelKey(int world) { return std::to_string(world); }
     static std::string CharacterKey(int character) { return Character + std::to_string(character); }
+    // "Stars1_2": the most stars earned in level 2 of world 1 (0 to 3; 0 when absent).
+    static std::string StarsKey(int world, int level) {
+        return "Stars" + std::to_string(world) + "_" + std::to_string(level);
+    }
 };
 
 }  // namespace ch

@@ -3,9 +3,9 @@
 #include "flow/GameManager.hpp"
 #include "flow/GlobalValue.hpp"
 #include "flow/LevelManager.hpp"
-#include "flow/ServiceHooks.hpp"
 #include "flow/SoundManager.hpp"
 #include "menus/LoadingSreen.hpp"
+#include "menus/MenuAds.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Time.hpp"
@@ -26,6 +26,7 @@ CH_REGISTER(MenuManager) {
     t.Field("GamePause", &MenuManager::GamePause);
     t.Field("GameContinue", &MenuManager::GameContinue);
     t.Field("LoadingScreen", &MenuManager::LoadingScreen);
+    t.Field("LeaveLevel", &MenuManager::LeaveLevel);
     t.Op("Gamefinish", &MenuManager::Gamefinish);
     t.Op("GameOver", &MenuManager::GameOver);
     t.Op("Pause", &MenuManager::Pause);
@@ -33,6 +34,7 @@ CH_REGISTER(MenuManager) {
     t.Op("NextLevel", &MenuManager::NextLevel);
     t.Op("HomeScene", &MenuManager::HomeScene);
     t.Op("HomeScene1", &MenuManager::HomeScene1);
+    t.Op("CancelLeave", &MenuManager::CancelLeave);
     t.Op("GotoCheckPoint", &MenuManager::GotoCheckPoint);
     t.Op("reviveVideoButton", &MenuManager::reviveVideoButton);
     t.Op("levelFailed", &MenuManager::levelFailed);
@@ -60,10 +62,6 @@ void PlayClick() {
     if (auto* sm = SoundManager::Instance()) SoundManager::PlaySfx(sm->soundClick);
 }
 
-// The full-screen advertisement offered at pauses and on the way home; skipped while the ads
-// component is absent.
-void OfferAd(World& world) { ServiceHooks::Of(world).AdsCall(); }
-
 // An ad or a game-services screen over the game takes the back and pause keys.
 bool PhoneScreenUp(World& world) {
     auto* phone = world.FindModule<PhoneServices>();
@@ -84,6 +82,7 @@ void MenuManager::OnCreate() {
     Show(GameFinish, false);
     Show(GamePause, false);
     Show(GameContinue, false);
+    Show(LeaveLevel, false);
     // Its own creation step registers the overlay and hides it again.
     Show(LoadingScreen, true);
 }
@@ -98,13 +97,24 @@ void MenuManager::OnUpdate() {
     if (PhoneScreenUp(GetWorld())) return;
     if (Input::GetBackKeyDown()) {
         if (SceneManager::IsLoading()) return;
-        Time::SetTimeScale(1);
-        LoadingSreen::Show();
-        LoadAsync(SceneManager::LoadSceneAsync(kMainMenu));
+        if (Shown(LeaveLevel)) {
+            CancelLeave();
+        } else if (SceneObject* ask = LeaveLevel.Get()) {
+            // The game holds while the question is up; the display goes under it.
+            scaleBeforeAsking_ = Time::TimeScale();
+            guiBeforeAsking_ = Shown(GUI);
+            Time::SetTimeScale(0);
+            Show(GUI, false);
+            ask->SetActive(true);
+        } else {
+            Time::SetTimeScale(1);
+            LoadingSreen::Show();
+            LoadAsync(SceneManager::LoadSceneAsync(kMainMenu));
+        }
         return;
     }
     // The pause keys work where the pause and resume buttons are on screen.
-    if (Input::GetKeyDown(Key::P) && (Shown(GUI) || Shown(GamePause))) Pause();
+    if (Input::GetKeyDown(Key::P) && !Shown(LeaveLevel) && (Shown(GUI) || Shown(GamePause))) Pause();
 }
 
 Routine MenuManager::StartGame(float time) {
@@ -113,14 +123,18 @@ Routine MenuManager::StartGame(float time) {
         if (auto* anim = start->Get<Animator>()) anim->SetTrigger("play");
     co_await Wait(0.5f);
     Show(Startmenu, false);
-    Show(GUI, true);
-    if (auto* gm = GameManager::Instance()) gm->StartGame();
+    opening_ = false;
+    // A death or a finish during the opening keeps its own panel: the display stays down then.
+    auto* gm = GameManager::Instance();
+    if (!gm || gm->State == GameState::Menu || gm->State == GameState::Playing) Show(GUI, true);
+    if (gm) gm->StartGame();
 }
 
 void MenuManager::Gamefinish() { StartRoutine(GamefinishCo(2)); }
 
 Routine MenuManager::GamefinishCo(float time) {
     Show(GUI, false);
+    if (opening_) co_await WaitUntil([this] { return !opening_; });
     co_await Wait(time);
     Show(GameFinish, true);
 }
@@ -129,6 +143,8 @@ void MenuManager::GameOver() { StartRoutine(GameOverCo(1)); }
 
 Routine MenuManager::GameOverCo(float time) {
     Show(GUI, false);
+    // A death during the opening waits its panel until the start panel has gone.
+    if (opening_) co_await WaitUntil([this] { return !opening_; });
     co_await Wait(time);
     Show(Gameover, true);
 }
@@ -146,7 +162,7 @@ void MenuManager::Pause() {
         Time::SetTimeScale(1);
         PauseLevelSounds(false);
     }
-    OfferAd(GetWorld());
+    MenuAds::OfferAd();
 }
 
 // The music and the level's own sounds hold while paused; the effects source stays on for the
@@ -178,7 +194,8 @@ void MenuManager::NextLevel() {
     Time::SetTimeScale(1);
     PlayClick();
     LoadingSreen::Show();
-    GlobalValue::levelPlaying = Prefs::GetInt(GlobalValue::LevelKey(GlobalValue::worldPlaying), 1);
+    // The level loaded is the one after this, whatever else is open: finishing it opens the one after it.
+    ++GlobalValue::levelPlaying;
     auto* lm = LevelManager::Instance();
     LoadAsync(lm && SceneManager::LoadSceneAsync(lm->nextLevelName));
 }
@@ -188,7 +205,15 @@ void MenuManager::HomeScene() {
     Time::SetTimeScale(1);
     LoadingSreen::Show();
     LoadAsync(SceneManager::LoadSceneAsync(kMainMenu));
-    OfferAd(GetWorld());
+    MenuAds::OfferAd();
+}
+
+void MenuManager::CancelLeave() {
+    if (!Shown(LeaveLevel)) return;
+    PlayClick();
+    Show(LeaveLevel, false);
+    Time::SetTimeScale(scaleBeforeAsking_);
+    if (guiBeforeAsking_) Show(GUI, true);
 }
 
 void MenuManager::GotoCheckPoint() {

@@ -3,8 +3,10 @@
 // pause and continue panels and the loading overlay. Runs the opening (the start panel stands
 // 1.5 s, leaves in 0.5 s, then play begins), pauses by stopping the game's time, and offers the
 // ways out of a level: restart, next level, home, back to the checkpoint. Every way out sets the
-// time scale back to 1 and puts the loading overlay up first. The back key (Escape) goes home from
-// any moment; P and a controller's Start pause and resume like the pause button.
+// time scale back to 1 and puts the loading overlay up first. The back key (Escape) asks first
+// whether to leave the level (LeaveLevel: the game holds while asked; the back key again stays);
+// without that panel it goes home at once. P and a controller's Start pause and resume like the
+// pause button.
 // One per level scene, reached through Instance().
 #include <vector>
 
@@ -25,6 +27,7 @@ public:
     Ref<SceneObject> GamePause;
     Ref<SceneObject> GameContinue;
     Ref<SceneObject> LoadingScreen;  // carries LoadingSreen
+    Ref<SceneObject> LeaveLevel;     // the question whether to leave the level (yes: HomeScene)
 
     static MenuManager* Instance() { return instance_; }
 
@@ -40,6 +43,7 @@ public:
     void NextLevel();
     void HomeScene();
     void HomeScene1() { HomeScene(); }
+    void CancelLeave();  // closes the question, the game goes on as it was
     void GotoCheckPoint();
     void reviveVideoButton();
     void levelFailed();
@@ -54,6 +58,9 @@ private:
     void PauseLevelSounds(bool paused);
 
     std::vector<Ref<AudioSource>> pausedSounds_;
+    bool opening_ = true;
+    float scaleBeforeAsking_ = 1;
+    bool guiBeforeAsking_ = false;  // the start panel is up: the level is not in play yet
 
     static inline MenuManager* instance_ = nullptr;
 };

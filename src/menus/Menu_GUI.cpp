@@ -16,7 +16,7 @@ CH_REGISTER(Menu_GUI) {
     t.Field("timerText", &Menu_GUI::timerText);
 }
 
-void Menu_GUI::OnUpdate() {
+void Menu_GUI::Refresh() {
     auto set = [](const Ref<UIText>& label, const std::string& text) {
         if (UIText* t = label.Get()) t->SetText(text);
     };

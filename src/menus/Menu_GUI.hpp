@@ -1,6 +1,7 @@
 #pragma once
 // The heads-up display's numbers, written every frame from the game and level managers: points
-// "0000000", coins "00", seconds left "000", bullets, lives "x3".
+// "0000000", coins "00", seconds left "000", bullets, lives "x3". Also when it is shown, so its
+// first drawn frame already holds them.
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Object.hpp"
 
@@ -16,7 +17,11 @@ public:
     Ref<UIText> coinText;
     Ref<UIText> timerText;
 
-    void OnUpdate() override;
+    void OnEnable() override { Refresh(); }
+    void OnUpdate() override { Refresh(); }
+
+private:
+    void Refresh();
 };
 
 }  // namespace ch

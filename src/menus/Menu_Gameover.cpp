@@ -15,6 +15,7 @@ CH_REGISTER(Menu_Gameover) {
     t.Field("scoreText", &Menu_Gameover::scoreText);
     t.Field("coinText", &Menu_Gameover::coinText);
     t.Field("liveText", &Menu_Gameover::liveText);
+    t.Field("titleText", &Menu_Gameover::titleText);
     t.Field("Next", &Menu_Gameover::Next);
     t.Field("StartOver", &Menu_Gameover::StartOver);
     t.Field("Buttons", &Menu_Gameover::Buttons);
@@ -38,6 +39,10 @@ void Menu_Gameover::OnEnable() {
     int open = Prefs::GetInt(GlobalValue::LevelKey(GlobalValue::worldPlaying), 1);
     SetActive(Next, GlobalValue::levelPlaying < open);
     if (UIText* t = liveText.Get()) t->SetText(ZeroPadded(lives + 1, 2));
+    if (UIText* t = titleText.Get()) {
+        auto* lm = LevelManager::Instance();
+        t->SetText(lm && lm->currentTimer <= 0 ? "Time up!" : lives > 0 ? "Lost a life" : "Game Over");
+    }
     // Every opening shows this death's counters, not those of the panel's first opening.
     if (gm) {
         if (UIText* t = scoreText.Get()) t->SetText(std::to_string(gm->Point));

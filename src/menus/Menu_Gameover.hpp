@@ -15,6 +15,9 @@ public:
     Ref<UIText> scoreText;
     Ref<UIText> coinText;
     Ref<UIText> liveText;  // its object's Animator has the trigger "live"
+    // The panel's title: "Time up!" when the clock ran out, "Lost a life" while lives are left,
+    // else "Game Over".
+    Ref<UIText> titleText;
     Ref<SceneObject> Next;
     Ref<SceneObject> StartOver;  // shown instead of Buttons when no life is left
     Ref<SceneObject> Buttons;

@@ -157,7 +157,7 @@ void PlatformController::CheckCrushed(Controller2D& passenger, Vec3 velocity) {
         Overlap(next.min.y, next.max.y, b.min.y, b.max.y) <= kCrushDepth)
         return;
     Player* player = passenger.Get<Player>();
-    if (!player || !player->isPlaying()) return;  // other characters are passed through
+    if (!player || !player->isPlaying() || !player->LevelInPlay()) return;  // others are passed through
     player->Die();
 }
 

@@ -178,6 +178,12 @@ void Player::OnLateUpdate() {
 }
 
 void Player::KeyboardStep() {
+    // Paused (time scale 0), the player's keys do nothing; letting go of a move still stops it.
+    if (Time::TimeScale() == 0) {
+        for (Key k : {Key::A, Key::Left, Key::D, Key::Right, Key::S})
+            if (Input::GetKeyUp(k)) input = {0, 0};
+        return;
+    }
     if (Input::GetKey(Key::A) || Input::GetKey(Key::Left))
         MoveLeft();
     else if (Input::GetKey(Key::D) || Input::GetKey(Key::Right))
@@ -270,7 +276,7 @@ void Player::SetForce(Vec2 force) { velocity = {force.x, force.y, 0}; }
 void Player::AddForce(Vec2 force) { velocity += Vec3{force.x, force.y, 0}; }
 
 void Player::TakeDamage(float damage, Vec2 force, SceneObject& instigator) {
-    if (!playing_) return;
+    if (!playing_ || !LevelInPlay()) return;
     PlaySound(hurtSound, hurtSoundVolume);
     SpawnEffect(HurtEffect, instigator.transform.Position(), 0);
     if (GodMode) return;
@@ -282,6 +288,11 @@ void Player::TakeDamage(float damage, Vec2 force, SceneObject& instigator) {
     // Away from the instigator, and against the vertical motion: a falling player is thrown up.
     Vec2 thrown = KnockBack(GetTransform().Position().x - instigator.transform.Position().x, velocity.xy());
     velocity = {thrown.x, thrown.y, 0};
+}
+
+bool Player::LevelInPlay() const {
+    const GameManager* game = GameManager::Instance();
+    return !game || game->State != GameState::Menu;
 }
 
 void Player::GiveHealth(int hearthToGive, SceneObject* /*instigator*/) {

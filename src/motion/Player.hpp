@@ -47,6 +47,8 @@ public:
 
     int Health() const { return health_; }
     bool isPlaying() const { return playing_; }
+    // Whether the level has begun (its start panel has gone): nothing hurts the player before.
+    bool LevelInPlay() const;
 
     void OnCreate() override;
     void OnStart() override;

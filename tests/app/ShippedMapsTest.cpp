@@ -74,7 +74,8 @@ TEST(ShippedMaps, LoadWithoutFaults) {
 TEST(ShippedMaps, EveryListedSceneLoadsWithoutFaults) {
     SceneManager::LoadList(Paths::Data("scenes.json"));
     ASSERT_GT(SceneManager::SceneCount(), 0);
-    EXPECT_EQ(SceneManager::List().At(0)->name, "MainMenu") << "the game starts at the main menu";
+    EXPECT_EQ(SceneManager::List().At(0)->name, "Splash") << "the game opens on the splash";
+    EXPECT_EQ(SceneManager::List().At(1)->name, "MainMenu") << "which leads to the main menu";
     for (int i = 0; i < SceneManager::SceneCount(); ++i) {
         const std::string& name = SceneManager::List().At(i)->name;
         Log::Clear();

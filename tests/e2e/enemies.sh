@@ -16,7 +16,7 @@ run() { # name, frames, script text
     echo "FAIL $1: the run failed"; cat "$1.out"; fail=1
   fi
 }
-run side 420 '# the player stands still, and continues from the game-over panel\n300 click LevelRig/LevelMenus/Gameover/Buttons/GotoCheckPoint\n'
+run side 460 '# the player stands still, and continues from the game-over panel\n330 click LevelRig/LevelMenus/Gameover/Buttons/GotoCheckPoint\n'
 run stomp 160 '60 down Space\n100 up Space\n'
 run shot 60 '30 down F\n31 up F\n'
 run strike 120 '80 down X\n81 up X\n'

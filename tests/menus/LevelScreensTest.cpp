@@ -19,6 +19,7 @@
 #include "menus/Menu_Gamefinish.hpp"
 #include "menus/NumberText.hpp"
 #include "motion/Player.hpp"
+#include "motion/Projectile.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Log.hpp"
@@ -190,12 +191,33 @@ TEST_F(LevelScreens, PauseStopsTheGameAndItsSoundsAndTheKeysFollowTheButtons) {
     EXPECT_FALSE(Shown("GamePause"));
 }
 
-TEST_F(LevelScreens, TheBackKeyGoesHomeAlsoWhilePaused) {
+TEST_F(LevelScreens, TheBackKeyAsksBeforeGoingHomeAlsoWhilePaused) {
     Load();
     Play();
+    // Asked in play: the game holds; the back key again (or Stay) goes on as before.
+    Press(Key::Escape);
+    EXPECT_TRUE(Shown("LeaveLevel"));
+    EXPECT_EQ(Time::TimeScale(), 0);
+    EXPECT_FALSE(Shown("GUI"));
+    Press(Key::P);
+    EXPECT_FALSE(Shown("GamePause")) << "no pause under the question";
+    Press(Key::Escape);
+    EXPECT_FALSE(Shown("LeaveLevel"));
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_TRUE(Shown("GUI"));
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "FlowTest");
+
+    // Asked while paused, answered with the keys: Stay has the focus, Left and Return leave.
     Find("GUI/Pause")->SendMessage("Click");
     ASSERT_EQ(Time::TimeScale(), 0);
     Press(Key::Escape);
+    ASSERT_TRUE(Shown("LeaveLevel"));
+    Press(Key::Return);
+    EXPECT_TRUE(Shown("GamePause")) << "Stay: back to the pause panel";
+    EXPECT_EQ(Time::TimeScale(), 0);
+    Press(Key::Escape);
+    Press(Key::Left);
+    Press(Key::Return);
     EXPECT_EQ(Time::TimeScale(), 1);
     EXPECT_TRUE(LoadingSreen::Instance()->Owner().ActiveInHierarchy()) << "the overlay goes up first";
     while (SceneManager::IsLoading()) world().Step();
@@ -412,34 +434,85 @@ TEST_F(LevelScreens, FloatingTextsHangUnderTheMenus) {
     EXPECT_EQ(texts[0]->Get<UIText>()->GetText(), "+50");
 }
 
-TEST_F(LevelScreens, TheMainMenuListsTheOpenLevels) {
-    // World 1's levels by their saved level key; the levels for trying moves are not listed.
-    struct Case {
-        int levelKey;
-        int listed;
-    } cases[] = {{0, 1}, {2, 2}, {4, 4}, {9, 4}};
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.levelKey);
-        Prefs::DeleteAll();
-        if (c.levelKey) Prefs::SetInt(GlobalValue::LevelKey(1), c.levelKey);
-        Load("MainMenu");
-        Frames(1);
-        SceneObject* levels = world().FindObject("MainMenu/Levels");
-        ASSERT_NE(levels, nullptr);
-        for (int n = 1; n <= 4; ++n) {
-            SceneObject* button = levels->FindChild("Level1_" + std::to_string(n));
-            ASSERT_NE(button, nullptr) << n;
-            EXPECT_EQ(button->ActiveInHierarchy(), n <= c.listed) << n;
-        }
-        EXPECT_EQ(levels->FindChild("Playground"), nullptr);
-        EXPECT_EQ(levels->FindChild("FlowTest"), nullptr);
+TEST_F(LevelScreens, NothingHurtsDuringTheOpeningAndADeathWaitsItsPanel) {
+    Load();
+    Frames(30);
+    Player* player = gm()->Player();
+    const int health = player->Health();
+    player->TakeDamage(1, {3, 3}, player->Owner());
+    EXPECT_EQ(player->Health(), health) << "contact damage before play";
+
+    lm()->KillPlayer();  // a kill zone during the opening
+    for (int frame = 31; frame < 200; ++frame) {
+        world().Step();
+        ASSERT_FALSE(Shown("GUI")) << "the display never comes up over the dead player, frame " << frame;
+        if (frame < 178) ASSERT_FALSE(Shown("Gameover")) << "not before the opening and its second, frame " << frame;
     }
-    GlobalValue::levelPlaying = 7;
-    world().FindObject("MainMenu/Levels/Level1_3")->SendMessage("Click");
-    EXPECT_EQ(GlobalValue::levelPlaying, 3);
-    EXPECT_TRUE(LoadingSreen::Instance()->Owner().ActiveInHierarchy());
-    while (SceneManager::IsLoading()) world().Step();
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Level1_3");
+    EXPECT_TRUE(Shown("Gameover"));
+    EXPECT_EQ(Visible(), "001000");
+}
+
+TEST_F(LevelScreens, ThePlayersKeysDoNothingWhilePaused) {
+    Load();
+    Play();
+    Press(Key::P);
+    ASSERT_EQ(Time::TimeScale(), 0);
+    const int bullets = gm()->Bullet;
+    const int shots = Played("shoot.wav");
+    const Vec3 at = gm()->Player()->GetTransform().Position();
+    // (Space and Return press the pause panel's focused button: the menus still work.)
+    for (Key k : {Key::F, Key::X}) Press(k);
+    Input::SetKey(Key::Right, true);
+    Frames(3);
+    Input::SetKey(Key::Right, false);
+    Frames(1);
+    Press(Key::P);
+    ASSERT_EQ(Time::TimeScale(), 1);
+    Frames(30);
+    EXPECT_EQ(gm()->Bullet, bullets);
+    EXPECT_EQ(Played("shoot.wav"), shots);
+    EXPECT_NEAR(gm()->Player()->GetTransform().Position().x, at.x, 0.01f) << "a move let go while paused ends";
+    EXPECT_EQ(world().FindAll<Projectile>().size(), 0u) << "no shot leaves after the resume";
+}
+
+TEST_F(LevelScreens, TheDisplaysFirstFrameHoldsTheNumbers) {
+    Prefs::SetInt(GlobalValue::Bullets, 0);
+    Load();
+    while (!Shown("GUI")) world().Step();
+    EXPECT_EQ(Text("GUI/Timer/Text"), ZeroPadded(lm()->currentTimer, 3));
+    EXPECT_NE(Text("GUI/Timer/Text"), "000");
+    EXPECT_EQ(Text("GUI/Bullets/Text"), "0");
+}
+
+TEST_F(LevelScreens, TheGameOverPanelSaysWhatHappened) {
+    struct Case {
+        const char* what;
+        int lives;
+        bool timeUp;
+        const char* title;
+    } cases[] = {{"a death with lives left", 3, false, "Lost a life"},
+                 {"the last life", 1, false, "Game Over"},
+                 {"the clock ran out", 3, true, "Time up!"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prefs::SetInt(GlobalValue::Lives, c.lives);
+        Load();
+        Play();
+        if (c.timeUp) lm()->currentTimer = 0;
+        lm()->KillPlayer();
+        ASSERT_TRUE(WaitFor("Gameover"));
+        EXPECT_EQ(Text("Gameover/Title/Text"), c.title);
+    }
+}
+
+TEST_F(LevelScreens, NextLevelPlaysTheLevelAfterThisOneNotTheHighestOpen) {
+    Prefs::SetInt(GlobalValue::LevelKey(1), 3);
+    GlobalValue::worldPlaying = 1;
+    GlobalValue::levelPlaying = 1;  // replaying 1-1 with 1-3 open
+    Load();
+    Play();
+    menu()->NextLevel();
+    EXPECT_EQ(GlobalValue::levelPlaying, 2);
 }
 
 }  // namespace

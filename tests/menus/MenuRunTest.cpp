@@ -119,23 +119,41 @@ TEST_F(MenuRun, ALevelThroughItsScreens) {
     EXPECT_EQ(trace.back()["scene"], "Playground");
 }
 
-TEST_F(MenuRun, TheMainMenuComesFirstAndTheBackKeyReturnsToIt) {
+TEST_F(MenuRun, TheSplashLeadsToTheMenuWhichPlaysALevelAndTheBackKeyReturnsToIt) {
+    // A key skips the splash; then the play button, world 1 and its first level, by object path.
     const std::string script =
-        "5 click MainMenu/Levels/Level1_1\n" + Click(150, "GUI/Pause") + "160 down Escape\n162 up Escape\n";
-    ASSERT_EQ(Run("", 200, script, true), 0) << RunLog();
+        "5 down Return\n6 up Return\n12 click MainMenu/StartMenu/OpenWorldChoose\n"
+        "14 click MainMenu/WorldsChoose/World1\n16 click MainMenu/LevelsChoose/World1/Level1_1\n" +
+        Click(160, "GUI/Pause") + "170 down Escape\n172 up Escape\n" + Click(176, "LeaveLevel/HomeScene");
+    ASSERT_EQ(Run("", 210, script, true), 0) << RunLog();
     auto trace = Trace();
-    EXPECT_EQ(trace[0]["scene"], "MainMenu");
-    EXPECT_NE(Ui(trace[0], "MainMenu/Levels/Level1_1"), kHidden);
-    EXPECT_EQ(Ui(trace[0], "MainMenu/Levels/Level1_2"), kHidden) << "level 2 is not open yet";
-    int level = First(trace, 0, [](const Json& f) { return f["scene"] == "Level1_1"; });
-    ASSERT_GE(level, 0);
-    EXPECT_GT(level, 5);
-    EXPECT_LT(level, 12);
-    EXPECT_EQ(trace[155]["timeScale"], 0);
-    int home = First(trace, 160, [](const Json& f) { return f["scene"] == "MainMenu"; });
-    ASSERT_GT(home, 160);
+    EXPECT_EQ(trace[0]["scene"], "Splash");
+    int menu = First(trace, 0, [](const Json& f) { return f["scene"] == "MainMenu"; });
+    ASSERT_GT(menu, 4);
+    EXPECT_LT(menu, 10);
+    EXPECT_EQ(Ui(trace[menu], "MainMenu/StartMenu/OpenWorldChoose"), "Play");
+    EXPECT_EQ(Ui(trace[menu], "MainMenu/StartMenu/Coins/Text"), "25");
+    EXPECT_EQ(Ui(trace[15], "MainMenu/LevelsChoose/World1/Level1_1/Number"), "1");
+    EXPECT_EQ(Ui(trace[15], "MainMenu/LevelsChoose/World1/Level1_2/Number"), kHidden) << "level 2 is not open yet";
+    int level = First(trace, 16, [](const Json& f) { return f["scene"] == "Level1_1"; });
+    ASSERT_GT(level, 16);
+    EXPECT_LT(level, 24);
+    EXPECT_EQ(trace[165]["timeScale"], 0);
+    int home = First(trace, 170, [](const Json& f) { return f["scene"] == "MainMenu"; });
+    ASSERT_GT(home, 170);
     EXPECT_EQ(trace[home]["timeScale"], 1);
-    EXPECT_NE(Ui(trace.back(), "MainMenu/Levels/Level1_1"), kHidden);
+    EXPECT_EQ(Ui(trace.back(), "MainMenu/StartMenu/OpenWorldChoose"), "Play");
+}
+
+TEST_F(MenuRun, TheQuitQuestionsYesEndsTheRunWithTheSaveKept) {
+    const std::string script = "3 down Escape\n4 up Escape\n6 click MainMenu/StartMenu/quitPage/yes\n";
+    ASSERT_EQ(Run("--scene MainMenu", 500, script, true), 0) << RunLog();
+    auto trace = Trace();
+    EXPECT_LT(trace.size(), 10u) << "the run ends at the yes, not after its 500 frames";
+    EXPECT_NE(Ui(trace.back(), "MainMenu/StartMenu/quitPage/yes"), kHidden);
+    ASSERT_TRUE(ch::Prefs::Open(Prefs()));
+    EXPECT_EQ(ch::Prefs::GetInt("Coins", 0), 25) << "the save was closed and reads back";
+    ch::Prefs::Close();
 }
 
 }  // namespace

@@ -240,13 +240,18 @@ TEST_F(UiTest, ListsActiveButtonsAndLabels) {
     hidden.AddBehaviour<UIText>().text = "secret";
     hidden.SetActive(false);
     auto list = ListUi(world);
-    ASSERT_EQ(list.size(), 2u);
+    // A button with its first label's text, and every shown label by its own path, those inside
+    // buttons too (a card's price or "Choose").
+    ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].path, "Canvas/Play");
     EXPECT_EQ(list[0].kind, "button");
     EXPECT_EQ(list[0].text, "PLAY");
-    EXPECT_EQ(list[1].path, "Canvas/Score");
+    EXPECT_EQ(list[1].path, "Canvas/Play/Text");
     EXPECT_EQ(list[1].kind, "label");
-    EXPECT_EQ(list[1].text, "0000042");
+    EXPECT_EQ(list[1].text, "PLAY");
+    EXPECT_EQ(list[2].path, "Canvas/Score");
+    EXPECT_EQ(list[2].kind, "label");
+    EXPECT_EQ(list[2].text, "0000042");
 }
 
 TEST_F(UiTest, DrawsAfterTheWorldWithThePressedLook) {

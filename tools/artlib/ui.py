@@ -63,8 +63,10 @@ BUTTONS = {
 }
 
 
-def _button(colors, pressed, w=48, h=32):
+def _button(colors, pressed, w=48, h=32, lit=False):
     dk, base, hi = colors
+    if lit:  # hovered or holding the focus: a brighter face, same shape
+        base, hi = shade(base, 1.2), shade(hi, 1.12)
     img = new(w, h)
     off = 3 if pressed else 0
     _round_box(img, (0, 3, w - 1, h - 1), 6, OUTLINE)
@@ -81,15 +83,18 @@ def buttons(folder):
         suffix = '' if name == 'orange' else '_' + name
         _nine(folder, 'button%s_normal' % suffix, _button(cols, False), 10)
         _nine(folder, 'button%s_pressed' % suffix, _button(cols, True), 10)
+        _nine(folder, 'button%s_highlighted' % suffix, _button(cols, False, lit=True), 10)
     # round buttons for icons and level numbers
-    for state in ('normal', 'pressed'):
+    faces = {'normal': ('#f0a822', '#ffc84a'), 'pressed': ('#d8901a', '#e8a82a'),
+             'highlighted': ('#ffc040', '#ffe07a')}
+    for state in ('normal', 'pressed', 'highlighted'):
         img = new(48, 52)
         off = 4 if state == 'pressed' else 0
         ellipse(img, (0, 4, 47, 51), OUTLINE)
         ellipse(img, (1, 5, 46, 50), '#8a4a0a')
         ellipse(img, (0, off, 47, 47 + off), OUTLINE)
-        ellipse(img, (1, 1 + off, 46, 46 + off), '#f0a822' if state == 'normal' else '#d8901a')
-        ellipse(img, (5, 4 + off, 42, 40 + off), '#ffc84a' if state == 'normal' else '#e8a82a')
+        ellipse(img, (1, 1 + off, 46, 46 + off), faces[state][0])
+        ellipse(img, (5, 4 + off, 42, 40 + off), faces[state][1])
         ellipse(img, (10, 6 + off, 22, 14 + off), '#fff0b0')
         save_png(img, os.path.join(folder, 'button_round_%s.png' % state))
     img = new(48, 52)

@@ -79,34 +79,55 @@ struct KeyState {
 struct Pad {
     SDL_GameController* controller = nullptr;  // null for pads known only from their events
     std::array<bool, SDL_CONTROLLER_BUTTON_MAX> buttons{};
+    // The key each held button presses, fixed when it went down (menu or play controls).
+    std::array<Key, SDL_CONTROLLER_BUTTON_MAX> buttonKeys{};
     int stickX = 0, stickY = 0;  // -1, 0, +1 after hysteresis; y is +1 down
+    Key stickXKey = Key::Unknown, stickYKey = Key::Unknown;
 };
 
 // Keys a controller can press.
-constexpr Key kPadKeys[] = {Key::Left, Key::Right, Key::S, Key::Space, Key::F, Key::X, Key::P, Key::Escape};
+constexpr Key kPadKeys[] = {Key::Left,   Key::Right, Key::Up, Key::Down, Key::S,     Key::Space,
+                            Key::Return, Key::F,     Key::X,  Key::P,    Key::Escape};
+
+// What a button presses: in play the game's keys, on a menu the arrows, Return and the back key.
+Key PadButtonKey(int button, bool menu) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::Right;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return menu ? Key::Down : Key::S;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return menu ? Key::Up : Key::Unknown;
+        case SDL_CONTROLLER_BUTTON_A:
+            return menu ? Key::Return : Key::Space;
+        case SDL_CONTROLLER_BUTTON_X:
+            return Key::F;
+        case SDL_CONTROLLER_BUTTON_B:
+            return menu ? Key::Escape : Key::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return Key::X;
+        case SDL_CONTROLLER_BUTTON_START:
+            return Key::P;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return Key::Escape;
+        default:
+            return Key::Unknown;
+    }
+}
+
+Key StickKey(bool vertical, int direction, bool menu) {
+    if (direction == 0) return Key::Unknown;
+    if (!vertical) return direction < 0 ? Key::Left : Key::Right;
+    if (direction > 0) return menu ? Key::Down : Key::S;
+    return menu ? Key::Up : Key::Unknown;
+}
 
 bool PadHolds(const Pad& p, Key k) {
-    auto b = [&p](SDL_GameControllerButton button) { return p.buttons[button]; };
-    switch (k) {
-        case Key::Left:
-            return b(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || p.stickX < 0;
-        case Key::Right:
-            return b(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || p.stickX > 0;
-        case Key::S:
-            return b(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || p.stickY > 0;
-        case Key::Space:
-            return b(SDL_CONTROLLER_BUTTON_A);
-        case Key::F:
-            return b(SDL_CONTROLLER_BUTTON_X);
-        case Key::X:
-            return b(SDL_CONTROLLER_BUTTON_B) || b(SDL_CONTROLLER_BUTTON_Y);
-        case Key::P:
-            return b(SDL_CONTROLLER_BUTTON_START);
-        case Key::Escape:
-            return b(SDL_CONTROLLER_BUTTON_BACK);
-        default:
-            return false;
-    }
+    for (size_t b = 0; b < p.buttons.size(); ++b)
+        if (p.buttons[b] && p.buttonKeys[b] == k) return true;
+    return (p.stickX != 0 && p.stickXKey == k) || (p.stickY != 0 && p.stickYKey == k);
 }
 
 int StickDirection(int current, int value) {
@@ -150,6 +171,7 @@ struct RunInput final : WorldModule {
     bool touchBegan = false;      // this step
     bool padUsedPending = false;  // since the last step
     bool padUsed = false;         // this step
+    bool menuControls = false;    // buttons pressed from now on press the menu keys
 };
 
 // Both, as one view. With no World current, input goes nowhere and reads as none.
@@ -311,6 +333,16 @@ bool Input::GetKeyUp(Key key) {
     return key > Key::Unknown && key < Key::Count && K(key).up;
 }
 bool Input::GetBackKeyDown() { return GetKeyDown(Key::Escape) || GetKeyDown(Key::Back); }
+
+bool Input::AnyKeyDown() {
+    EnsureModule();
+    for (const KeyState& k : St().keys)
+        if (k.down) return true;
+    return false;
+}
+
+void Input::SetMenuControls(bool on) { St().menuControls = on; }
+bool Input::MenuControls() { return St().menuControls; }
 bool Input::GetBackKeyUp() { return GetKeyUp(Key::Escape) || GetKeyUp(Key::Back); }
 
 Key Input::KeyFromName(std::string_view name) {
@@ -358,7 +390,11 @@ void Input::HandleSdlEvent(const void* sdlEvent) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (e.cbutton.button < SDL_CONTROLLER_BUTTON_MAX) {
-                s.pads[e.cbutton.which].buttons[e.cbutton.button] = e.type == SDL_CONTROLLERBUTTONDOWN;
+                Pad& pad = s.pads[e.cbutton.which];
+                bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+                if (down && !pad.buttons[e.cbutton.button])
+                    pad.buttonKeys[e.cbutton.button] = PadButtonKey(e.cbutton.button, s.menuControls);
+                pad.buttons[e.cbutton.button] = down;
                 s.padUsedPending |= e.type == SDL_CONTROLLERBUTTONDOWN;
                 RefreshPadKeys();
             }
@@ -366,8 +402,10 @@ void Input::HandleSdlEvent(const void* sdlEvent) {
         case SDL_CONTROLLERAXISMOTION: {
             if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
             Pad& pad = s.pads[e.caxis.which];
-            int& direction = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? pad.stickX : pad.stickY;
+            bool vertical = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY;
+            int& direction = vertical ? pad.stickY : pad.stickX;
             int now = StickDirection(direction, e.caxis.value);
+            if (now != direction) (vertical ? pad.stickYKey : pad.stickXKey) = StickKey(vertical, now, s.menuControls);
             s.padUsedPending |= now != 0 && now != direction;  // pushed, not a stick at rest drifting
             direction = now;
             RefreshPadKeys();
@@ -502,7 +540,7 @@ void Input::Reset() {
     s.pointers.clear();
     s.frame.clear();
     s.toUi = nullptr;
-    s.emulateTouch = s.fingerSeen = s.touchBegan = s.padUsedPending = s.padUsed = false;
+    s.emulateTouch = s.fingerSeen = s.touchBegan = s.padUsedPending = s.padUsed = s.menuControls = false;
 }
 
 }  // namespace ch

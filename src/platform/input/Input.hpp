@@ -9,7 +9,11 @@
 //
 // A mapped game controller presses the same keys as the keyboard: d-pad and left stick to Left,
 // Right and S (down), south button to Space, west to F, east and north to X, Start to P (pause),
-// Back to Escape. A key is held while any keyboard or controller input holds it.
+// Back to Escape. With the menu controls on (a screen of buttons is up, see SetMenuControls) it
+// presses the menu's keys instead: d-pad and stick to the four arrows, south (A) to Return and
+// east (B) to Escape, the back key. Which key a button presses is fixed when it goes down, so a
+// button held while a menu opens or closes lets go of the key it pressed. A key is held while any
+// keyboard or controller input holds it; so a recording of keys replays a controller's play too.
 //
 // The state is global and lives on the main thread; the current World steps it (a module added
 // to it on first use of any call here).
@@ -55,9 +59,14 @@ public:
     static bool GetKey(Key key);      // held this step
     static bool GetKeyDown(Key key);  // went down this step
     static bool GetKeyUp(Key key);    // released this step
+    static bool AnyKeyDown();         // some key (or a controller's button) went down this step
     // The back key: Escape on the desktop, the phone's back key.
     static bool GetBackKeyDown();
     static bool GetBackKeyUp();
+    // Whether controller buttons pressed from now on press the menu keys (the interface's focus
+    // navigation turns this on while it has buttons to move between).
+    static void SetMenuControls(bool on);
+    static bool MenuControls();
 
     // SDL's key names ("A", "Left", "Space", "Escape", "Left Shift", "F1", "AC Back"), any case;
     // Key::Unknown when unknown.

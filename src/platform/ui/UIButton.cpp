@@ -16,8 +16,11 @@ CH_REGISTER(UIButton) {
     t.Field("interactable", &UIButton::interactable);
     t.Field("pressedColor", &UIButton::pressedColor);
     t.Field("disabledColor", &UIButton::disabledColor);
+    t.Field("highlightedColor", &UIButton::highlightedColor);
     t.Field("targetGraphic", &UIButton::targetGraphic);
     t.Field("pressedSprite", &UIButton::pressedSprite);
+    t.Field("highlightedSprite", &UIButton::highlightedSprite);
+    t.Field("navigable", &UIButton::navigable);
     t.OpFn("Click", [](UIButton& b) { b.Click(); });
 }
 
@@ -28,17 +31,38 @@ void UIButton::OnCreate() {
 
 void UIButton::OnDisable() {
     presses_ = 0;
-    ShowPressed(false);
+    highlighted_ = hovered_ = false;
+    ShowState();
 }
 
-void UIButton::ShowPressed(bool pressed) {
+bool UIButton::Focusable() const { return navigable && interactable && !Holds() && IsActiveAndEnabled(); }
+
+void UIButton::SetHighlighted(bool on) {
+    if (highlighted_ == on) return;
+    highlighted_ = on;
+    ShowState();
+}
+
+void UIButton::SetHovered(bool on) {
+    if (hovered_ == on) return;
+    hovered_ = on;
+    ShowState();
+}
+
+// The picture of the moment on targetGraphic: pressed, else highlighted, else its own.
+void UIButton::ShowState() {
     UIImage* image = targetGraphic.Get();
-    if (!image || !pressedSprite) return;
-    if (pressed && !swapped_) {
-        releasedSprite_ = image->sprite;
-        image->sprite = pressedSprite;
+    if (!image) return;
+    const Sprite* shown = nullptr;
+    if (presses_ > 0 && pressedSprite)
+        shown = &pressedSprite;
+    else if ((highlighted_ || hovered_) && highlightedSprite)
+        shown = &highlightedSprite;
+    if (shown) {
+        if (!swapped_) releasedSprite_ = image->sprite;
         swapped_ = true;
-    } else if (!pressed && swapped_) {
+        image->sprite = *shown;
+    } else if (swapped_) {
         image->sprite = releasedSprite_;
         swapped_ = false;
     }
@@ -60,18 +84,19 @@ bool UIButton::Click() {
 
 Color UIButton::Tint() const {
     if (!interactable) return disabledColor;
-    return presses_ > 0 ? pressedColor : Color::White();
+    if (presses_ > 0) return pressedColor;
+    return highlighted_ || hovered_ ? highlightedColor : Color::White();
 }
 
 void UIButton::PointerDown() {
     ++presses_;
-    ShowPressed(true);
+    ShowState();
     Send(onPointerDown, "pointer-down");
 }
 
 void UIButton::PointerUp(bool over) {
     if (presses_ > 0) --presses_;
-    if (presses_ == 0) ShowPressed(false);
+    if (presses_ == 0) ShowState();
     Send(onPointerUp, "pointer-up");
     if (over && IsActiveAndEnabled() && interactable) Send(onClick, "click");
 }

@@ -5,7 +5,9 @@
 // (on-screen controls); every pointer (mouse, each finger) presses its own button. While pressed
 // the graphic on its object is tinted with pressedColor, and targetGraphic (the image on its
 // object when unset) shows pressedSprite if one is set; not interactable, it is tinted with
-// disabledColor.
+// disabledColor. Hovered by the mouse or holding the keyboard's focus (see UiFocus) it shows
+// highlightedSprite and is tinted with highlightedColor; a navigable button is one the arrow keys and a controller can
+// move to.
 #include <string>
 
 #include "platform/core/Behaviour.hpp"
@@ -25,8 +27,19 @@ public:
     bool interactable = true;
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    Color highlightedColor{1.f, 1.f, 1.f, 1.f};  // hovered or focused (white: no tint)
     Ref<UIImage> targetGraphic;
     Sprite pressedSprite;
+    Sprite highlightedSprite;  // while hovered or focused (and not pressed)
+    bool navigable = true;     // false: reached by pointer (and its own key) only, like the pause button
+
+    // Engine only: the focus navigation and the pointers mark the button they are on.
+    void SetHighlighted(bool on);
+    bool Highlighted() const { return highlighted_; }
+    void SetHovered(bool on);
+    bool Hovered() const { return hovered_; }
+    // Reached by the focus navigation: shown, enabled, interactable, navigable and clicked (not held).
+    bool Focusable() const;
 
     void OnCreate() override;
     void OnDisable() override;
@@ -45,10 +58,12 @@ public:
 
 private:
     void Send(const std::string& op, const char* what);
-    void ShowPressed(bool pressed);
+    void ShowState();
     int presses_ = 0;
-    Sprite releasedSprite_;  // targetGraphic's own sprite while pressedSprite shows
+    Sprite releasedSprite_;  // targetGraphic's own sprite while another shows
     bool swapped_ = false;
+    bool highlighted_ = false;
+    bool hovered_ = false;
 };
 
 }  // namespace ch

@@ -13,7 +13,8 @@ struct UiEntry {
     std::string kind;  // "button" or "label"
     std::string text;  // a button's: the first label on it or below it
 };
-// Active buttons and the labels that are not on a button, in creation order.
+// Active buttons and every shown label (those inside buttons too, each by its own path), in
+// creation order; an object that is both has both entries.
 std::vector<UiEntry> ListUi(World& world);
 
 }  // namespace ch

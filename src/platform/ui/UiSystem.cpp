@@ -13,6 +13,7 @@
 #include "platform/ui/UIGraphic.hpp"
 #include "platform/ui/UIRect.hpp"
 #include "platform/ui/UIText.hpp"
+#include "platform/ui/UiFocus.hpp"
 
 namespace ch {
 namespace {
@@ -84,6 +85,7 @@ public:
             }
             it = pressed_.erase(it);
         }
+        UiFocus::Step(world_);
     }
 
 private:
@@ -102,6 +104,7 @@ private:
             if (auto* b = g->Get<UIButton>(); b && b->Enabled()) tint = Mul(tint, b->Tint());
             if (tint.a <= 0.f) continue;
             g->DrawUi(p, r, scale, tint);
+            UiFocus::DrawAfter(world, p, *g, r);
         }
     });
     return true;
@@ -172,14 +175,8 @@ std::vector<UiEntry> ListUi(World& world) {
         if (auto* b = o->Get<UIButton>(); b && b->Enabled()) {
             auto* label = o->GetInChildren<UIText>();
             out.push_back({o->Path(), "button", label ? label->text : std::string()});
-            continue;
         }
-        auto* t = o->Get<UIText>();
-        if (!t || !t->Enabled()) continue;
-        bool inButton = false;
-        for (SceneObject* p = o->Parent(); p && !inButton; p = p->Parent())
-            if (auto* b = p->Get<UIButton>(); b && b->Enabled()) inButton = true;
-        if (!inButton) out.push_back({o->Path(), "label", t->text});
+        if (auto* t = o->Get<UIText>(); t && t->Enabled()) out.push_back({o->Path(), "label", t->text});
     }
     return out;
 }
