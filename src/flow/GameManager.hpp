@@ -62,6 +62,7 @@ public:
     void OnDestroy() override;
 
     bool IsPlaying() const override { return State == GameState::Playing; }
+    bool InMenu() const override { return State == GameState::Menu; }
     int Bullets() const override { return Bullet; }
     void AddPoint(int addpoint) override { Point += addpoint; }
     void AddCoin(int addcoin) { Coin += addcoin; }

@@ -3,6 +3,7 @@
 #include "flow/GameManager.hpp"
 #include "flow/GlobalValue.hpp"
 #include "flow/LevelManager.hpp"
+#include "flow/ServiceHooks.hpp"
 #include "flow/SoundManager.hpp"
 #include "menus/LoadingSreen.hpp"
 #include "menus/MenuAds.hpp"

@@ -13,6 +13,7 @@ class IGame {
 public:
     virtual ~IGame() = default;
     virtual bool IsPlaying() const = 0;  // the player is in control
+    virtual bool InMenu() const = 0;     // the level's opening, before play starts
     virtual int Bullets() const = 0;
     virtual void AddBullet(int addbullet) = 0;
     virtual void AddPoint(int addpoint) = 0;

@@ -291,8 +291,8 @@ void Player::TakeDamage(float damage, Vec2 force, SceneObject& instigator) {
 }
 
 bool Player::LevelInPlay() const {
-    const GameManager* game = GameManager::Instance();
-    return !game || game->State != GameState::Menu;
+    const IGame* game = IGame::Current();
+    return !game || !game->InMenu();
 }
 
 void Player::GiveHealth(int hearthToGive, SceneObject* /*instigator*/) {

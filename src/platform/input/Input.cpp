@@ -187,6 +187,7 @@ struct State {
     bool& touchBegan;
     bool& padUsedPending;
     bool& padUsed;
+    bool& menuControls;
 };
 State St() {
     RunInput* r;
@@ -198,8 +199,8 @@ State St() {
         r = &nowhere;
     }
     Session& s = TheSession();
-    return {r->keys,        s.pads,        r->pointers,   r->frame,          s.toUi,    s.keyRecorder,
-            s.emulateTouch, r->fingerSeen, r->touchBegan, r->padUsedPending, r->padUsed};
+    return {r->keys,        s.pads,        r->pointers,   r->frame,          s.toUi,     s.keyRecorder,
+            s.emulateTouch, r->fingerSeen, r->touchBegan, r->padUsedPending, r->padUsed, r->menuControls};
 }
 
 KeyState& K(Key k) { return St().keys[static_cast<size_t>(k)]; }
