@@ -53,7 +53,6 @@ protected:
     }
 
     void Load(const std::string& scene = "MainMenu") {
-        Time::Reset();
         ASSERT_EQ(SceneManager::LoadNow(world(), scene), "");
         Frames(1);
     }
