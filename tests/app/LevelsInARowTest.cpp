@@ -100,6 +100,25 @@ bool ClickWhenShown(Game& game, const std::string& path) {
     return false;
 }
 
+// From whichever main-menu page shows, through the worlds page to the level's button, pressed.
+bool OpenLevel(Game& game, const std::string& scene) {
+    const std::string home = "MainMenu/";
+    const std::string steps[] = {home + "LevelsChoose/World1/" + scene, home + "WorldsChoose/World1",
+                                 home + "StartMenu/OpenWorldChoose"};
+    for (int i = 0; i < 1200; ++i) {
+        for (const std::string& path : steps) {
+            SceneObject* o = game.GetWorld().FindObject(path);
+            if (UIButton* b = o ? o->Get<UIButton>() : nullptr; b && b->IsActiveAndEnabled() && b->interactable) {
+                UiSystem::ClickInStep(game.GetWorld(), *b);
+                if (&path == &steps[0]) return true;
+                break;
+            }
+        }
+        game.Step();
+    }
+    return false;
+}
+
 // Steps until the scene has been loaded (the load happens inside a step).
 bool StepUntilLoaded(Game& game, const std::string& scene) {
     for (int i = 0; i < 600; ++i) {
@@ -137,11 +156,12 @@ TEST(LevelsInARow, EachLevelPlaysAsAFreshStartOnTheSameSave) {
         o.headless = true;
         o.seed = 1;
         o.prefs = dir.File("row.db");
+        o.scene = "MainMenu";
         ASSERT_EQ(game.Boot(o), "");
         ASSERT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
         for (const CleanRun& run : runs) {
             SCOPED_TRACE(run.scene);
-            ASSERT_TRUE(ClickWhenShown(game, "MainMenu/Levels/" + run.scene));
+            ASSERT_TRUE(OpenLevel(game, run.scene));
             ASSERT_TRUE(StepUntilLoaded(game, run.scene));
             played.push_back({run, Prefs::All(), Play(game, run)});
             ASSERT_TRUE(ClickWhenShown(game, "GameFinish/Buttons/HomeScene")) << "the level was not finished";

@@ -46,7 +46,6 @@ int Physics2D::OverlapBoxAll(const Bounds& box, LayerMask mask, std::vector<Coll
 
 Collider* Physics2D::OverlapPoint(Vec2 point, LayerMask mask) { return P().OverlapPoint(point, mask); }
 
-
 void Physics2D::ColliderOutlines(std::vector<DebugLine>& out, const Bounds* view) { P().Outlines(out, view); }
 
 }  // namespace ch
