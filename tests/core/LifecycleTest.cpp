@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -390,6 +391,19 @@ TEST_F(LifecycleTest, SuspendedBehaviourResumesInItsPlace) {
     s.sleep = false;
     EXPECT_EQ(frame(), all);
     EXPECT_EQ(frame(), all);
+}
+
+// A World replaced by a newer one and destroyed first must not come back as current when the
+// newer one goes (tests and tools replace their World this way).
+TEST(WorldCurrent, OutOfOrderDestructionLeavesNoDanglingCurrent) {
+    World* before = World::HasCurrent() ? &World::Current() : nullptr;
+    auto first = std::make_unique<World>();
+    auto second = std::make_unique<World>();
+    first.reset();
+    EXPECT_EQ(&World::Current(), second.get());
+    second.reset();
+    EXPECT_EQ(World::HasCurrent() ? &World::Current() : nullptr, before);
+    Time::SetTimeScale(1);  // not a write into a freed World
 }
 
 }  // namespace

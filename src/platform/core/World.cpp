@@ -60,7 +60,18 @@ void World::SetCurrent(World* w) {
     Time::clock_ = w ? &w->clock_ : nullptr;
 }
 
-World::World() : previous_(gCurrent) { SetCurrent(this); }
+namespace {
+// Every World alive, so one destroyed out of order is never left as another's previous.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> live;
+    return live;
+}
+}  // namespace
+
+World::World() : previous_(gCurrent) {
+    LiveWorlds().push_back(this);
+    SetCurrent(this);
+}
 
 World::~World() {
     for (auto& o : owned_)
@@ -72,6 +83,10 @@ World::~World() {
     moduleOrder_.clear();
     while (!modules_.empty()) modules_.pop_back();  // the later may use the earlier
     moduleSlots_.clear();
+    auto& live = LiveWorlds();
+    live.erase(std::find(live.begin(), live.end(), this));
+    for (World* w : live)
+        if (w->previous_ == this) w->previous_ = previous_;
     if (gCurrent == this) SetCurrent(previous_);
 }
 
