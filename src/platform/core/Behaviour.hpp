@@ -75,8 +75,9 @@ public:
     // Whether this behaviour's class overrides OnTriggerStay.
     bool HearsTriggerStay() const { return (hooks_ & kHookTriggerStay) != 0; }
 
-    // The per-frame hooks a class overrides, found when its behaviour is added (HooksOf).
-    static constexpr unsigned char kHookUpdate = 1, kHookLateUpdate = 2, kHookTriggerStay = 4;
+    // The per-frame and contact hooks a class overrides, found when its behaviour is added (HooksOf).
+    static constexpr unsigned char kHookUpdate = 1, kHookLateUpdate = 2, kHookTriggerStay = 4, kHookTriggerEnter = 8,
+                                   kHookTriggerExit = 16, kHookCollisionEnter = 32, kHookCollisionExit = 64;
     unsigned char Hooks() const { return hooks_; }
 
     // The registered type of this behaviour (null for unregistered helper classes).
@@ -141,8 +142,23 @@ unsigned char HooksOf() {
     constexpr bool stay = !requires {
         requires std::is_same_v<decltype(&T::OnTriggerStay), void (Behaviour::*)(Collider&)>;
     };
-    return static_cast<unsigned char>((update ? Behaviour::kHookUpdate : 0) | (late ? Behaviour::kHookLateUpdate : 0) |
-                                      (stay ? Behaviour::kHookTriggerStay : 0));
+    constexpr bool triggerEnter = !requires {
+        requires std::is_same_v<decltype(&T::OnTriggerEnter), void (Behaviour::*)(Collider&)>;
+    };
+    constexpr bool triggerExit = !requires {
+        requires std::is_same_v<decltype(&T::OnTriggerExit), void (Behaviour::*)(Collider&)>;
+    };
+    constexpr bool collisionEnter = !requires {
+        requires std::is_same_v<decltype(&T::OnCollisionEnter), void (Behaviour::*)(Collider&)>;
+    };
+    constexpr bool collisionExit = !requires {
+        requires std::is_same_v<decltype(&T::OnCollisionExit), void (Behaviour::*)(Collider&)>;
+    };
+    return static_cast<unsigned char>(
+        (update ? Behaviour::kHookUpdate : 0) | (late ? Behaviour::kHookLateUpdate : 0) |
+        (stay ? Behaviour::kHookTriggerStay : 0) | (triggerEnter ? Behaviour::kHookTriggerEnter : 0) |
+        (triggerExit ? Behaviour::kHookTriggerExit : 0) | (collisionEnter ? Behaviour::kHookCollisionEnter : 0) |
+        (collisionExit ? Behaviour::kHookCollisionExit : 0));
 }
 
 }  // namespace ch

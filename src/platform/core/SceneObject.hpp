@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Object.hpp"
@@ -56,14 +57,14 @@ public:
     template <class T>
     T* Get() const {
         for (auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+            if (auto* t = As<T>(b.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetAll() const {
         std::vector<T*> out;
         for (auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+            if (auto* t = As<T>(b.get())) out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive objects only when asked.
@@ -79,7 +80,7 @@ public:
     void GetAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+            if (auto* t = As<T>(b.get())) out.push_back(t);
         for (auto* c : children_) c->GetAllInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
@@ -107,6 +108,15 @@ public:
 private:
     friend class World;
     friend class Behaviour;
+    // A final class is matched by its exact type: far cheaper than a cast that walks the
+    // hierarchy, and many lookups (a pickup asking each overlap for the player) miss.
+    template <class T, class B>
+    static T* As(B* b) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<B, T>)
+            return typeid(*b) == typeid(T) ? static_cast<T*>(b) : nullptr;
+        else
+            return dynamic_cast<T*>(b);
+    }
     void Attach(std::unique_ptr<Behaviour> b, unsigned char hooks);
     void UpdateActiveInHierarchy(bool parentActive);
     void NoteWatchedMove();

@@ -50,9 +50,10 @@ struct ColliderImpl {
     uint32_t version = 1;  // bumps whenever the shape moves or changes
     bool changed = false;  // listed for the next trigger pass (since its version bumped)
     size_t changedIndex = 0;
-    uint32_t queryStamp = 0;  // dedup within one query
-    bool hot = false;         // moved lately (or made): in the trees of moving colliders
-    bool pending = false;     // its object moved; listed for a sync before a query on its layer
+    uint32_t triggerPass = 0;  // the last step whose trigger pass searched around it
+    uint32_t queryStamp = 0;   // dedup within one query
+    bool hot = false;          // moved lately (or made): in the trees of moving colliders
+    bool pending = false;      // its object moved; listed for a sync before a query on its layer
     size_t hotIndex = 0;
     size_t listIndex = SIZE_MAX;
     ColliderImpl* nextOnObject = nullptr;  // the other active colliders of its object

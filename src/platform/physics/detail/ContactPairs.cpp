@@ -13,6 +13,7 @@ namespace ch::physics {
 void ContactPairs::TriggerCandidate(ColliderImpl* m, const b2Fixture* f, int child, ColliderImpl* d,
                                     const b2Fixture* df, int dchild, uint32_t step) {
     if (d == m || !d->active) return;
+    if (d->triggerPass == step) return;  // d moved too and met m from its side already
     if (!m->trigger && !d->trigger) return;
     if (m->attached && m->attached == d->attached) return;       // parts of one body
     if (&m->collider->Owner() == &d->collider->Owner()) return;  // or of one object
@@ -23,7 +24,7 @@ void ContactPairs::TriggerCandidate(ColliderImpl* m, const b2Fixture* f, int chi
     if (id < 0) {
         id = NewPair(m, d, true);
         pairs_[id].fresh = true;
-        freshTriggers_.push_back(id);
+        freshTriggers_.push_back({uint64_t{pairs_[id].a->serial} << 32 | pairs_[id].b->serial, id});
     }
     pairs_[id].seen = step;
 }
@@ -253,6 +254,7 @@ void ContactPairs::TriggerPass(PhysicsQueries& index, const std::vector<Collider
                                   [&](const b2Fixture* df, int dchild, ColliderImpl* d) {
                                       TriggerCandidate(m, f, child, d, df, dchild, step);
                                   });
+        m->triggerPass = step;
     }
     // A pair of a collider that moved and was not found again is over; where neither side moved
     // it goes on.
@@ -265,7 +267,11 @@ void ContactPairs::TriggerPass(PhysicsQueries& index, const std::vector<Collider
             FreePair(id);
         }
     }
-    for (int id : freshTriggers_) {
+    // By serials, the order they are sent in: the enters of a crowd then need no sorting.
+    std::sort(freshTriggers_.begin(), freshTriggers_.end(),
+              [](const Fresh& x, const Fresh& y) { return x.serials < y.serials; });
+    for (const Fresh& fresh : freshTriggers_) {
+        const int id = fresh.pair;
         Pair& p = pairs_[id];
         PushEvent(EventKind::Enter, id);
         p.fresh = false;
@@ -325,8 +331,22 @@ void ContactPairs::Notify(const Event& e, Collider& self, const Ref<SceneObject>
 
 void ContactPairs::NotifyObject(const Event& e, SceneObject& obj, const Ref<Collider>& other) {
     if (obj.IsDestroyed()) return;
+    // Only behaviours whose class has the hook: most of a crowd's events reach none.
+    unsigned char hook = 0;
+    switch (e.kind) {
+        case EventKind::Enter:
+            hook = e.trigger ? Behaviour::kHookTriggerEnter : Behaviour::kHookCollisionEnter;
+            break;
+        case EventKind::Stay:
+            hook = e.trigger ? Behaviour::kHookTriggerStay : 0;
+            break;
+        case EventKind::Exit:
+            hook = e.trigger ? Behaviour::kHookTriggerExit : Behaviour::kHookCollisionExit;
+            break;
+    }
     size_t start = notifyList_.size();
-    for (auto& b : obj.Behaviours()) notifyList_.push_back(b->GetHandle());
+    for (auto& b : obj.Behaviours())
+        if (b->Hooks() & hook) notifyList_.push_back(b->GetHandle());
     size_t end = notifyList_.size();
     for (size_t k = start; k < end; ++k) {
         auto* b = static_cast<Behaviour*>(Object::Resolve(notifyList_[k]));
@@ -348,12 +368,16 @@ void ContactPairs::NotifyObject(const Event& e, SceneObject& obj, const Ref<Coll
 }
 
 void ContactPairs::SortEvents(size_t from) {
-    std::sort(events_.begin() + static_cast<std::ptrdiff_t>(from), events_.end(), [](const Event& x, const Event& y) {
+    auto before = [](const Event& x, const Event& y) {
         if (x.trigger != y.trigger) return !x.trigger;  // contacts first
         if (x.kind != y.kind) return x.kind < y.kind;   // exits, enters, stays
         if (x.serialA != y.serialA) return x.serialA < y.serialA;
         return x.serialB < y.serialB;
-    });
+    };
+    auto first = events_.begin() + static_cast<std::ptrdiff_t>(from);
+    // The passes mostly queue in order already (a level's load: only enters, by serial).
+    if (std::is_sorted(first, events_.end(), before)) return;
+    std::sort(first, events_.end(), before);
 }
 
 }  // namespace ch::physics

@@ -98,7 +98,11 @@ private:
     size_t indexed_ = 0;
     int triggerPairCount_ = 0;
     std::vector<int> contactPairs_;
-    std::vector<int> freshTriggers_;  // trigger pairs found in this pass
+    struct Fresh {
+        uint64_t serials;  // the pair's two serials, lower first: the order its enter goes out in
+        int pair;
+    };
+    std::vector<Fresh> freshTriggers_;  // trigger pairs found in this pass
     // Colliders that have pairs (some entries stale: of colliders whose pairs ended since, or
     // listed twice), walked for the stays.
     std::vector<Handle> paired_;
