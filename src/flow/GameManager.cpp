@@ -117,7 +117,10 @@ void GameManager::ShowFloatingText(const std::string& text, Vec2 positon, Color 
     if (!FloatingText) return;
     SceneObject* copy = FloatingText.Spawn(GetWorld(), Vec3(positon));
     if (!copy) return;
-    if (auto* menu = menuManager.Get()) copy->SetParent(&menu->Owner(), false);
+    if (auto* menu = menuManager.Get()) {
+        copy->SetParent(&menu->Owner(), false);
+        copy->SetAsFirstSibling();  // under the HUD and every panel
+    }
     if (auto* rect = copy->Get<UIRect>()) {
         if (Camera* cam = Camera::Main()) rect->SetScreenPosition(cam->WorldToScreen(Vec3(positon)));
     }

@@ -2,6 +2,7 @@
 // stepped frame by frame, the panels, labels and managers read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -24,12 +25,15 @@
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Paths.hpp"
+#include "platform/core/Template.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/prefs/Prefs.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/ui/UIImage.hpp"
 #include "platform/ui/UIText.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace ch {
 namespace {
@@ -431,7 +435,22 @@ TEST_F(LevelScreens, FloatingTextsHangUnderTheMenus) {
     auto texts = world().FindAll<FloatingText>();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->Owner().Parent(), &Menus());
-    EXPECT_EQ(texts[0]->Get<UIText>()->GetText(), "+50");
+    UIText* label = texts[0]->Get<UIText>();
+    EXPECT_EQ(label->GetText(), "+50");
+    // Under every panel: drawn before all the other graphics of the menus.
+    menu()->Pause();
+    Frames(1);
+    auto order = UiSystem::DrawOrder(world());
+    auto at = std::find(order.begin(), order.end(), label);
+    ASSERT_NE(at, order.end());
+    const std::string menus = Menus().Path() + "/";
+    for (auto it = order.begin(); it != at; ++it)
+        EXPECT_NE((*it)->Owner().Path().rfind(menus, 0), 0u) << (*it)->Owner().Path() << " draws under the text";
+    ASSERT_TRUE(Shown("GamePause"));
+    EXPECT_EQ(label->color.a, 0.f) << "hidden while paused";
+    menu()->Pause();
+    Frames(1);
+    EXPECT_GT(label->color.a, 0.f) << "back with the game";
 }
 
 TEST_F(LevelScreens, NothingHurtsDuringTheOpeningAndADeathWaitsItsPanel) {
