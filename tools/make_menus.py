@@ -540,7 +540,7 @@ def level_button(world, level, x, y):
     locked = image('Locked', 'ui/button_round_locked.png', (w, h), children=[
         image('Lock', 'ui/icon_lock.png', (72, 72), (0, 8))])
     # The same name as the level's start panel (its LevelRig's LevelName).
-    name = label('Name', level_name(world, level), (150, 28), (0, 90), font=20, color=PALE)
+    name = label('Name', level_name(world, level), (150, 28), (0, 90), font=18, color=PALE)
     children = [label('Number', str(level), (120, 110), (0, 6), font=64, outline=4), locked, stars, name]
     if caption:
         children.append(label('Caption', caption, (140, 34), (0, -128), font=24, color=SOFT_RED))
