@@ -153,7 +153,8 @@ def gui():
         {'prefab': 'TouchControls'},  # hides with the display on pause, game over and finish
     ]
     comps = [{'type': 'Menu_GUI', 'scoreText': 'GUI/Points/Text', 'liveText': 'GUI/Lives/Text',
-              'bulletText': 'GUI/Bullets/Text', 'coinText': 'GUI/Coins/Text', 'timerText': 'GUI/Timer/Text'}]
+              'bulletText': 'GUI/Bullets/Text', 'coinText': 'GUI/Coins/Text', 'timerText': 'GUI/Timer/Text',
+              'timerBox': 'GUI/Timer', 'alarmSprite': 'ui/panel_hud_alarm.png'}]
     return node('GUI', comps, children, active=False)
 
 
@@ -196,7 +197,7 @@ def pause_panel():
 def game_over_panel():
     pop = {'type': 'Animator', 'controller': 'menus/pop.anim.json'}
     children = [
-        panel((640, 450), (0, 45)),
+        panel((640, 520), (0, 10)),
         ribbon('Game Over', 420, (0, 270)),
         stat_row('Points', 'star', 'Points', '0', 186),
         stat_row('Coins', 'coin', 'Coins', '0', 124),
@@ -212,7 +213,7 @@ def game_over_panel():
             button('RestartGame', 'Start over', 'restart', 'green', (240, 78), (-128, -38), font=28),
             button('HomeScene', 'Home', 'home', 'blue', (212, 78), (128, -38), font=28),
         ], [0, -68, 0], active=False),
-        # Hangs on the panel's lower edge, so the panel looks whole without it.
+        # Inside the panel's lower edge.
         button('NextLevel', 'Next level', 'next', 'orange', (320, 70), (0, -196), font=28),
     ]
     comps = [dim(), {'type': 'Menu_Gameover', 'scoreText': 'Gameover/Points/Value', 'coinText': 'Gameover/Coins/Value',
@@ -222,30 +223,35 @@ def game_over_panel():
 
 
 def game_finish_panel():
-    stars = node('Stars', [rect((300, 80), (0, 180))[0]], [
-        image('Left', 'ui/icon_star.png', (56, 56), (-76, -6)),
-        image('Middle', 'ui/icon_star.png', (76, 76), (0, 4)),
-        image('Right', 'ui/icon_star.png', (56, 56), (76, -6)),
-    ], [0, 180, 0])
+    # A star each for finishing, for no life lost and for every coin; each says what it is for.
+    star = lambda name, x, size, y, caption: image(name, 'ui/icon_star_empty.png', (size, size), (x, y), children=[
+        label('Caption', caption, (130, 26), (0, -52 - y), font=18, color=PALE)])
+    stars = node('Stars', [rect((400, 120), (0, 176))[0]], [
+        star('Left', -130, 56, -6, 'Finished'),
+        star('Middle', 0, 76, 4, 'No life lost'),
+        star('Right', 130, 56, -6, 'Every coin'),
+    ], [0, 176, 0])
     double = double_coins_button()
     children = [
-        panel((640, 440), (0, 30)),
+        panel((640, 520), (0, -10)),
         ribbon('Level Complete!', 480, (0, 250)),
         stars,
-        stat_row('Points', 'star', 'Points', '0', 110),
-        stat_row('Time', 'clock', 'Time left', '000', 48),
-        stat_row('Coins', 'coin', 'Coins', '0', -14),
+        stat_row('Points', 'star', 'Points', '0', 80),
+        stat_row('Time', 'clock', 'Time left', '000', 20),
+        stat_row('Coins', 'coin', 'Coins', '0', -40),
         double,
-        node('Buttons', [rect((600, 80), (0, -104))[0]], [
+        node('Buttons', [rect((600, 80), (0, -124))[0]], [
             button('RestartGame', 'Restart', 'restart', 'orange', (212, 70), (-110, 0), font=28),
             button('HomeScene', 'Home', 'home', 'blue', (212, 70), (110, 0), font=28),
-            # Hangs on the panel's lower edge, so the panel looks whole without it.
+            # Inside the panel's lower edge.
             button('NextLevel', 'Next level', 'next', 'green', (320, 70), (0, -92), font=28),
-        ] + game_services_buttons(), [0, -104, 0]),
+        ] + game_services_buttons(), [0, -124, 0]),
     ]
     comps = [dim(), {'type': 'Menu_Gamefinish', 'scoreText': 'GameFinish/Points/Value',
                      'timerText': 'GameFinish/Time/Value', 'coinText': 'GameFinish/Coins/Value',
                      'Buttons': 'GameFinish/Buttons', 'Next': 'GameFinish/Buttons/NextLevel',
+                     'stars': ['GameFinish/Stars/%s' % n for n in ('Left', 'Middle', 'Right')],
+                     'starOn': 'ui/icon_star.png', 'starOff': 'ui/icon_star_empty.png',
                      'soundCouting': 'sounds/counting.wav', 'soundCoutingVolume': 0.5, 'countingSpeed': 0.5}]
     return node('GameFinish', comps, children, active=False)
 
@@ -260,7 +266,7 @@ def revive_button():
 
 def double_coins_button():
     """Level finished: a rewarded video counts the coins up once more; next to the coins."""
-    return round_button('watch2Xcoin', 'video', (56, 62), (262, -14))
+    return round_button('watch2Xcoin', 'video', (56, 62), (262, -40))
 
 
 def game_services_buttons():
@@ -507,6 +513,10 @@ def worlds_page():
                 [ribbon('Choose a world', 520, (0, 250))] + cards + [back], active=False)
 
 
+def level_name(world, level):
+    return 'World %02d-%02d' % (world, level)
+
+
 def level_button(world, level, x, y):
     scene = 'Level%d_%d' % (world, level)
     base = HOME + '/LevelsChoose/World%d/%s/' % (world, scene)
@@ -520,6 +530,8 @@ def level_button(world, level, x, y):
               'textPanel': HOME + '/LevelsChoose/World%d/Message' % world,
               'stars': [base + 'Stars/%s' % s for s in ('One', 'Two', 'Three')],
               'starOn': 'ui/icon_star.png', 'starOff': 'ui/icon_star_empty.png'}]
+    if level == LEVELS_PER_WORLD:
+        comps[3]['openHint'] = HOME + '/LevelsChoose/World%d/Hint' % world
     stars = node('Stars', [rect((140, 40), (0, -100))[0]], [
         image('One', 'ui/icon_star_empty.png', (36, 36), (-42, 0)),
         image('Two', 'ui/icon_star_empty.png', (36, 36), (0, 4)),
@@ -527,9 +539,11 @@ def level_button(world, level, x, y):
     caption = 'Boss' if level == LEVELS_PER_WORLD else None
     locked = image('Locked', 'ui/button_round_locked.png', (w, h), children=[
         image('Lock', 'ui/icon_lock.png', (72, 72), (0, 8))])
-    children = [label('Number', str(level), (120, 110), (0, 6), font=64, outline=4), locked, stars]
+    # The same name as the level's start panel (its LevelRig's LevelName).
+    name = label('Name', level_name(world, level), (150, 28), (0, 90), font=18, color=PALE)
+    children = [label('Number', str(level), (120, 110), (0, 6), font=64, outline=4), locked, stars, name]
     if caption:
-        children.append(label('Caption', caption, (140, 34), (0, 90), font=24, color=SOFT_RED))
+        children.append(label('Caption', caption, (140, 34), (0, -128), font=24, color=SOFT_RED))
     return node(scene, comps, children, p)
 
 

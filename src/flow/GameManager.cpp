@@ -117,7 +117,10 @@ void GameManager::ShowFloatingText(const std::string& text, Vec2 positon, Color 
     if (!FloatingText) return;
     SceneObject* copy = FloatingText.Spawn(GetWorld(), Vec3(positon));
     if (!copy) return;
-    if (auto* menu = menuManager.Get()) copy->SetParent(&menu->Owner(), false);
+    if (auto* menu = menuManager.Get()) {
+        copy->SetParent(&menu->Owner(), false);
+        copy->SetAsFirstSibling();  // under the HUD and every panel
+    }
     if (auto* rect = copy->Get<UIRect>()) {
         if (Camera* cam = Camera::Main()) rect->SetScreenPosition(cam->WorldToScreen(Vec3(positon)));
     }
@@ -168,6 +171,7 @@ void GameManager::GameFinish() {
 void GameManager::GameOver() {
     Prefs::Batch batch;  // a lost last life is never saved without the reset that follows it
     State = GameState::Dead;
+    ++livesLost;
     SavedLives(SavedLives() - 1);
     if (auto* menu = ILevelMenu::Current()) menu->GameOver();
     if (auto* sm = soundManager.Get()) SoundManager::PlaySfx(sm->soundGameover, 0.5f);
@@ -182,6 +186,11 @@ void GameManager::GameOver() {
     ServiceHooks& services = ServiceHooks::Of(GetWorld());
     services.PlayerDied();
     services.AdsCall();
+}
+
+void GameManager::SaveBestStars(int stars) {
+    const std::string key = GlobalValue::StarsKey(GlobalValue::worldPlaying, GlobalValue::levelPlaying);
+    if (stars > Prefs::GetInt(key, 0)) Prefs::SetInt(key, stars);
 }
 
 void GameManager::GotoCheckPoint() {

@@ -43,6 +43,7 @@ public:
     int Point = 0;
     int Coin = 0;
     int Bullet = 0;
+    int livesLost = 0;  // deaths in this scene
 
     static GameManager* Instance() { return instance_; }
     ch::Player* Player() const;
@@ -73,6 +74,8 @@ public:
     void GameFinish();
     void GameOver();
     void GotoCheckPoint();
+    // The stars of a finished level (1 to 3): kept under the level's key when better than the best.
+    void SaveBestStars(int stars);
 
     // The character picked in the main menu replaces the player placed in the level: a copy at
     // the placeholder's position and rotation becomes the player, the placeholder goes.

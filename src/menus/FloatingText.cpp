@@ -36,7 +36,8 @@ void FloatingText::OnUpdate() {
     t.SetLocalPosition(p);
     if (auto* label = Label()) {
         float left = lifeTime > 0 ? 1.f - age_ / lifeTime : 0.f;
-        label->color.a = color_.a * math::Clamp01(left);
+        // Hidden while the game is paused: it would hang there over a still world.
+        label->color.a = Time::TimeScale() == 0 ? 0.f : color_.a * math::Clamp01(left);
     }
     if (age_ >= lifeTime) GetWorld().Destroy(Owner());
 }

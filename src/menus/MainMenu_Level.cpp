@@ -22,6 +22,7 @@ CH_REGISTER(MainMenu_Level) {
     t.Field("stars", &MainMenu_Level::stars);
     t.Field("starOn", &MainMenu_Level::starOn);
     t.Field("starOff", &MainMenu_Level::starOff);
+    t.Field("openHint", &MainMenu_Level::openHint);
     t.Op("LoadScene", &MainMenu_Level::LoadScene);
 }
 
@@ -37,6 +38,7 @@ void MainMenu_Level::OnStart() {
         if (open) number->SetText(std::to_string(levelNumber));
     }
     if (SceneObject* lock = Locked.Get()) lock->SetActive(!open);
+    if (SceneObject* hint = openHint.Get()) hint->SetActive(!open);
     const int earned = open ? Prefs::GetInt(GlobalValue::StarsKey(worldNumber, levelNumber), 0) : 0;
     for (size_t i = 0; i < stars.size(); ++i) {
         UIImage* star = stars[i].Get();

@@ -24,6 +24,7 @@ public:
     Ref<UIText> TextLevel;                 // the level's number
     Ref<SceneObject> Locked;               // the lock picture
     Ref<SceneObject> textPanel;            // the message that the level is locked
+    Ref<SceneObject> openHint;             // hidden once this level is open (the world's last: all are)
     // The stars best earned in the level, one picture each (earned: starOn, else starOff); hidden
     // while the level is locked.
     std::vector<Ref<UIImage>> stars;

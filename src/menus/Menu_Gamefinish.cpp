@@ -4,9 +4,12 @@
 #include "flow/LevelManager.hpp"
 #include "flow/ServiceHooks.hpp"
 #include "flow/SoundManager.hpp"
+#include "level/Coin.hpp"
 #include "menus/NumberText.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/TypeRegistry.hpp"
+#include "platform/core/World.hpp"
+#include "platform/ui/UIImage.hpp"
 #include "platform/ui/UIText.hpp"
 
 namespace ch {
@@ -20,6 +23,9 @@ CH_REGISTER(Menu_Gamefinish) {
     t.Field("soundCouting", &Menu_Gamefinish::soundCouting);
     t.Field("soundCoutingVolume", &Menu_Gamefinish::soundCoutingVolume);
     t.Field("countingSpeed", &Menu_Gamefinish::countingSpeed);
+    t.Field("stars", &Menu_Gamefinish::stars);
+    t.Field("starOn", &Menu_Gamefinish::starOn);
+    t.Field("starOff", &Menu_Gamefinish::starOff);
     t.Op("StartCoinCount", &Menu_Gamefinish::StartCoinCount);
     t.Op("showLeaderboard", &Menu_Gamefinish::showLeaderboard);
     t.Op("showAchievement", &Menu_Gamefinish::showAchievement);
@@ -48,7 +54,23 @@ void Menu_Gamefinish::OnStart() {
     // The count writes these from its first step on; with no second left it never would.
     SetLabel(scoreText, std::to_string(score));
     SetLabel(timerText, ZeroPadded(timer, 3));
+    const int earned = EarnedStars();
+    for (size_t i = 0; i < stars.size(); ++i)
+        if (UIImage* star = stars[i].Get()) star->SetSprite(static_cast<int>(i) < earned ? starOn : starOff);
+    if (gm) gm->SaveBestStars(earned);
     StartRoutine(Counting(StepWait()));
+}
+
+int Menu_Gamefinish::EarnedStars() const {
+    int earned = 1;
+    auto* gm = GameManager::Instance();
+    if (gm && gm->livesLost == 0) ++earned;
+    // A taken coin is hidden, not destroyed; one that came back at a checkpoint is there again.
+    bool coinLeft = false;
+    for (const Coin* coin : GetWorld().FindAll<Coin>(true))
+        if (coin->Owner().ActiveSelf()) coinLeft = true;
+    if (!coinLeft) ++earned;
+    return earned;
 }
 
 // A double-coins reward paid while the panel is up, or before it opened, counts the coins once.

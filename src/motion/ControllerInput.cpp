@@ -25,7 +25,7 @@ void ControllerInput::OnStart() {
     if (!player_) Log::Error("There are no Player character on scene");
 }
 
-void ControllerInput::OnLateUpdate() {
+void ControllerInput::ShowRangeAttack() {
     SceneObject* control = rangeAttack.Get();
     if (!control) return;
     const IGame* game = IGame::Current();

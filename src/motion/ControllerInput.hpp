@@ -13,8 +13,11 @@ public:
     Ref<SceneObject> rangeAttack;  // the on-screen shoot control
 
     void OnStart() override;
+    // On being shown too: the display may come up after this frame's late update, and its
+    // first drawn frame must not show the shoot control with no bullets.
+    void OnEnable() override { ShowRangeAttack(); }
     // After every per-frame step, so that a bullet spent or collected in this frame shows at once.
-    void OnLateUpdate() override;
+    void OnLateUpdate() override { ShowRangeAttack(); }
 
     void MoveLeft();
     void MoveRight();
@@ -26,6 +29,7 @@ public:
     void RangeAttack();
 
 private:
+    void ShowRangeAttack();
     // Calls the player's operation while the game is being played.
     void Forward(void (ch::Player::*operation)());
 

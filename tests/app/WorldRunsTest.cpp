@@ -81,6 +81,29 @@ TEST(WorldRuns, EveryLevelOfTheWorldHasACleanRunAndOneThatContinues) {
 
 TEST_P(WorldRun, FinishesTheLevel) { Replay("--scene " + GetParam().scene); }
 
+// The camera keeps a clean run's player in view with room below to see where a drop lands: the
+// feet at least 1.3 units above the view's bottom, the head 3.25 below its top (the display
+// covers the top). The view is 720 pixels of 64 a unit high; the level rig is the camera.
+TEST_P(WorldRun, TheCameraKeepsTheCleanRunsPlayerInView) {
+    const RunCase& c = GetParam();
+    if (c.input.find(".clean.") == std::string::npos) GTEST_SKIP() << "clean runs only";
+    std::filesystem::remove(Prefs());
+    ASSERT_EQ(Run("--scene " + c.scene, c.frames, "", true,
+                  "--objects --seed " + std::to_string(c.seed) + " --input " + kRuns + c.input),
+              0)
+        << RunLog();
+    const float half = 720.f / 64.f / 2.f, height = 1.3f;
+    for (const Json& f : Trace()) {
+        if (f["game"]["state"] != "Playing") continue;
+        float camY = 0;
+        for (auto& o : f["objects"])
+            if (o["name"] == "LevelRig") camY = o["y"];
+        const float feet = f["player"]["y"];
+        ASSERT_GE(feet - (camY - half), 1.3f) << "frame " << f["frame"] << ": the feet near the bottom";
+        ASSERT_GE((camY + half) - (feet + height), 3.25f) << "frame " << f["frame"] << ": the head near the top";
+    }
+}
+
 TEST_P(WorldRun, FinishesTheLevelAlikeAsTheEditorSavesItInEitherFormat) {
     if (std::system("command -v tiled >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "the map editor (Debian package tiled) is not installed";

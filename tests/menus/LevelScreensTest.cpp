@@ -2,6 +2,7 @@
 // stepped frame by frame, the panels, labels and managers read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "menus/FloatingText.hpp"
 #include "menus/LoadingSreen.hpp"
 #include "menus/MenuManager.hpp"
+#include "menus/Menu_GUI.hpp"
 #include "menus/Menu_Gamefinish.hpp"
 #include "menus/NumberText.hpp"
 #include "motion/Player.hpp"
@@ -24,12 +26,15 @@
 #include "platform/audio/Audio.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Paths.hpp"
+#include "platform/core/Template.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/prefs/Prefs.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/ui/UIImage.hpp"
 #include "platform/ui/UIText.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace ch {
 namespace {
@@ -431,7 +436,22 @@ TEST_F(LevelScreens, FloatingTextsHangUnderTheMenus) {
     auto texts = world().FindAll<FloatingText>();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->Owner().Parent(), &Menus());
-    EXPECT_EQ(texts[0]->Get<UIText>()->GetText(), "+50");
+    UIText* label = texts[0]->Get<UIText>();
+    EXPECT_EQ(label->GetText(), "+50");
+    // Under every panel: drawn before all the other graphics of the menus.
+    menu()->Pause();
+    Frames(1);
+    auto order = UiSystem::DrawOrder(world());
+    auto at = std::find(order.begin(), order.end(), label);
+    ASSERT_NE(at, order.end());
+    const std::string menus = Menus().Path() + "/";
+    for (auto it = order.begin(); it != at; ++it)
+        EXPECT_NE((*it)->Owner().Path().rfind(menus, 0), 0u) << (*it)->Owner().Path() << " draws under the text";
+    ASSERT_TRUE(Shown("GamePause"));
+    EXPECT_EQ(label->color.a, 0.f) << "hidden while paused";
+    menu()->Pause();
+    Frames(1);
+    EXPECT_GT(label->color.a, 0.f) << "back with the game";
 }
 
 TEST_F(LevelScreens, NothingHurtsDuringTheOpeningAndADeathWaitsItsPanel) {
@@ -482,6 +502,65 @@ TEST_F(LevelScreens, TheDisplaysFirstFrameHoldsTheNumbers) {
     EXPECT_EQ(Text("GUI/Timer/Text"), ZeroPadded(lm()->currentTimer, 3));
     EXPECT_NE(Text("GUI/Timer/Text"), "000");
     EXPECT_EQ(Text("GUI/Bullets/Text"), "0");
+    SceneObject* shoot = Find("GUI/OnScreenControls/TouchControls/RangeAttack");
+    ASSERT_NE(shoot, nullptr);
+    EXPECT_FALSE(shoot->ActiveSelf()) << "no shoot control without bullets";
+}
+
+TEST_F(LevelScreens, TheTimerBoxTurnsRedAndPulsesFromTheAlarmOn) {
+    Load();
+    Play();
+    auto* gui = Find("GUI")->Get<Menu_GUI>();
+    UIImage* box = Find("GUI/Timer")->Get<UIImage>();
+    const Sprite own = box->sprite;
+    const Vec3 size = box->GetTransform().LocalScale();
+    lm()->currentTimer = lm()->alarmTimeLess + 1;
+    Frames(1);
+    EXPECT_EQ(box->sprite, own);
+    lm()->currentTimer = lm()->alarmTimeLess;
+    float largest = 0, smallest = 10;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        EXPECT_EQ(box->sprite, gui->alarmSprite);
+        largest = std::max(largest, box->GetTransform().LocalScale().x / size.x);
+        smallest = std::min(smallest, box->GetTransform().LocalScale().x / size.x);
+    }
+    EXPECT_GT(largest, 1.1f) << "it pulses";
+    EXPECT_LT(smallest, 1.02f);
+    lm()->currentTimer = lm()->alarmTimeLess + 30;  // time given back by a restart from a checkpoint
+    Frames(1);
+    EXPECT_EQ(box->sprite, own);
+    EXPECT_EQ(box->GetTransform().LocalScale(), size);
+}
+
+TEST_F(LevelScreens, TheFinishedPanelsStarsAreEarnedAndTheBestIsKept) {
+    // A star for finishing, one for no life lost, one for every coin.
+    struct Case {
+        int livesLost;
+        bool coinLeft;
+        int best;  // stored before
+        int earned;
+        int stored;
+    } cases[] = {{0, false, 0, 3, 3}, {1, false, 0, 2, 2}, {0, true, 0, 2, 2}, {2, true, 2, 1, 2}, {0, false, 2, 3, 3}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.livesLost << " lost, coin left " << c.coinLeft << ", best " << c.best);
+        Prefs::DeleteAll();
+        const std::string key = GlobalValue::StarsKey(GlobalValue::worldPlaying, GlobalValue::levelPlaying);
+        if (c.best) Prefs::SetInt(key, c.best);
+        Load();
+        Play();
+        SceneObject* coin = Template("Coin").Spawn(world(), {-40, 40, 0});
+        ASSERT_NE(coin, nullptr);
+        if (!c.coinLeft) coin->SetActive(false);  // as a taken one is
+        gm()->livesLost = c.livesLost;
+        gm()->GameFinish();
+        ASSERT_TRUE(WaitFor("GameFinish", 200));
+        Frames(1);
+        auto* panel = Find("GameFinish")->Get<Menu_Gamefinish>();
+        EXPECT_EQ(panel->EarnedStars(), c.earned);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(panel->stars[i]->sprite == panel->starOn, i < c.earned) << "star " << i;
+        EXPECT_EQ(Prefs::GetInt(key, 0), c.stored);
+    }
 }
 
 TEST_F(LevelScreens, TheGameOverPanelSaysWhatHappened) {

@@ -130,6 +130,8 @@ TEST_F(MainMenu, WorldsAndLevelsOpenByTheSave) {
                 EXPECT_EQ(Find(level + "/Number")->ActiveSelf(), open) << level;
                 if (open) EXPECT_EQ(Text(level + "/Number"), std::to_string(l));
             }
+            EXPECT_EQ(Find(kLevels + "World" + std::to_string(w) + "/Hint")->ActiveSelf(), c.openLevels[w - 1] < 5)
+                << "the hint to finish levels, world " << w;
         }
         // The menu writes only the coin balance a first look stores.
         if (c.save.empty()) {

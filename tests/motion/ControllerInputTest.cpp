@@ -132,6 +132,17 @@ TEST_F(ControllerInputTest, ShootControlShowsOnlyWhileBulletsRemainFromTheSameFr
     EXPECT_TRUE(Shown("RangeAttack"));
 }
 
+TEST_F(ControllerInputTest, ShootControlIsRightWhenTheControlsAreShownBetweenFrames) {
+    // The display comes up from a routine or a click, after the frame's late update: the first
+    // drawn frame must already hide the shoot control of a game with no bullets.
+    Level(true);
+    controls->SetActive(false);
+    game->Bullet = 0;
+    Control("RangeAttack")->SetActive(true);
+    controls->SetActive(true);
+    EXPECT_FALSE(Shown("RangeAttack"));
+}
+
 TEST_F(ControllerInputTest, ControlsShowOnTouchScreensAndHideForAController) {
     Level(false);
     EXPECT_FALSE(Shown("Jump")) << "no touch screen: hidden at the start";

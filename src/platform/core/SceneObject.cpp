@@ -56,6 +56,13 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     UpdateActiveInHierarchy(!parent_ || parent_->activeInHierarchy_);
 }
 
+void SceneObject::SetAsFirstSibling() {
+    if (!parent_) return;  // roots keep the world's order
+    auto& kids = parent_->children_;
+    auto it = std::find(kids.begin(), kids.end(), this);
+    if (it != kids.end()) std::rotate(kids.begin(), it, it + 1);
+}
+
 void SceneObject::NoteWatchedMove() {
     watchMoves_ = false;
     world_->watchedMoves_.push_back(GetHandle());

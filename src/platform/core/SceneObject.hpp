@@ -40,6 +40,8 @@ public:
     const std::vector<SceneObject*>& Children() const { return children_; }
     // keepWorld: keep the world position (the local one is recomputed under the new parent).
     void SetParent(SceneObject* parent, bool keepWorld = true);
+    // First among its parent's children: UI draws in hierarchy order, so it goes under the others.
+    void SetAsFirstSibling();
     SceneObject* FindChild(std::string_view path) const;  // "A/B" relative to this object
     std::string Path() const;                             // "Root/Child" from the scene root
     SceneObject* Root();
