@@ -266,7 +266,9 @@ TEST_F(BossArena, FlyerPatrolsDivesAfterPlayAndRetreatsAtDoubleSpeed) {
     EXPECT_EQ(Report(boss)["state"], "Dive");
     Vec2 at = boss.GetTransform().Position().xy();
     Frames(1);
-    if (boss.Diving()) EXPECT_NEAR(Vec2::Distance(at, boss.GetTransform().Position().xy()), 8.f / 60, 1e-3f);
+    if (boss.Diving()) {
+        EXPECT_NEAR(Vec2::Distance(at, boss.GetTransform().Position().xy()), 8.f / 60, 1e-3f);
+    }
     for (int f = 0; f < 5 * 60 && boss.Diving(); ++f) Frames(1);
     ASSERT_TRUE(boss.Retreating()) << "it turns back once it reached the player";
     EXPECT_LT(Vec2::Distance(boss.GetTransform().Position().xy(), player().GetTransform().Position().xy()), 0.25f);
@@ -333,8 +335,12 @@ TEST_F(BossArena, GateShutsBehindThePlayerAndOpensForARespawnOutside) {
         int frames = 0;
         for (; frames < 60 && !gate.Closed(); ++frames) {
             Frames(1);
-            if (frames == 0) EXPECT_TRUE(gate.close);
-            if (!gate.Closed()) EXPECT_EQ(Report(gate)["closed"], false);
+            if (frames == 0) {
+                EXPECT_TRUE(gate.close);
+            }
+            if (!gate.Closed()) {
+                EXPECT_EQ(Report(gate)["closed"], false);
+            }
         }
         return frames;
     };

@@ -466,7 +466,9 @@ TEST_F(LevelScreens, NothingHurtsDuringTheOpeningAndADeathWaitsItsPanel) {
     for (int frame = 31; frame < 200; ++frame) {
         world().Step();
         ASSERT_FALSE(Shown("GUI")) << "the display never comes up over the dead player, frame " << frame;
-        if (frame < 178) ASSERT_FALSE(Shown("Gameover")) << "not before the opening and its second, frame " << frame;
+        if (frame < 178) {
+            ASSERT_FALSE(Shown("Gameover")) << "not before the opening and its second, frame " << frame;
+        }
     }
     EXPECT_TRUE(Shown("Gameover"));
     EXPECT_EQ(Visible(), "001000");

@@ -128,7 +128,9 @@ TEST_F(MainMenu, WorldsAndLevelsOpenByTheSave) {
                 const bool open = l <= c.openLevels[w - 1];
                 EXPECT_EQ(Find(level + "/Locked")->ActiveSelf(), !open) << level;
                 EXPECT_EQ(Find(level + "/Number")->ActiveSelf(), open) << level;
-                if (open) EXPECT_EQ(Text(level + "/Number"), std::to_string(l));
+                if (open) {
+                    EXPECT_EQ(Text(level + "/Number"), std::to_string(l));
+                }
             }
             EXPECT_EQ(Find(kLevels + "World" + std::to_string(w) + "/Hint")->ActiveSelf(), c.openLevels[w - 1] < 5)
                 << "the hint to finish levels, world " << w;
